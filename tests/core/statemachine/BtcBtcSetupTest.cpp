@@ -10,6 +10,7 @@
 #include "core/statemachine/IState.h"
 #include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -55,6 +56,12 @@ struct ValidationFixture {
 
     ValidationFixture() {
         SwapClock::SetClock([] { return kNow * 1000; });
+        Open("swap");
+    }
+
+    // Bob's swap `id` of the fixture's wallet, with Alice's request as it arrived, as the case's
+    // swap.
+    void Open(const std::string& id) {
         const auto btc = wallet.Account(CoinType::Bitcoin).GetCoin();
         const auto orv = wallet.Account(CoinType::Orvelle).GetCoin();
         using namespace core::orders;
@@ -65,7 +72,7 @@ struct ValidationFixture {
                                                 OrderMaker("client", address), 1700000000000);
         };
         swap = std::make_shared<CoinSwap>(
-            std::make_shared<core::trades::Trade>("swap", alpha, beta, order(OrderOperation::Sell, "maker"),
+            std::make_shared<core::trades::Trade>(id, alpha, beta, order(OrderOperation::Sell, "maker"),
                                                   order(OrderOperation::Buy, "taker")),
             1);
         EXPECT_TRUE(swap->ResolveCoins(wallet.GetWallet().GetCoins()));
@@ -152,6 +159,29 @@ TEST(BtcBtcSetup, ARequestWithoutItsFirstLockEndsTheSetupWithoutAWordToAlice) {
     EXPECT_EQ(f.Validate(), "setup-communication-data-error");
     EXPECT_TRUE(f.Refusals().empty());
     EXPECT_TRUE(f.swap->GetSwapLogs().empty());
+}
+
+// Alice names in a second swap with the same wallet the secret hash of the first, which Bob has
+// accepted: one secret would open both of his contracts while he could take only one of hers. The
+// second setup is refused and its log says why; another hash is taken.
+TEST(BtcBtcSetup, ASecondSwapNamingTheFirstSwapsSecretHashIsRefused) {
+    using core::statemachine::swaps::coinswap::kSecretHashHeldElsewhere;
+    for (const bool sameHash : {true, false}) {
+        SCOPED_TRACE(sameHash ? "the first swap's hash" : "another hash");
+        ValidationFixture f;
+        ASSERT_EQ(f.Validate(), "communication-data-send-response");
+        f.Open("swap-2");
+        if (!sameHash) {
+            f.swap->GetCommunication().data["alice"]["secret-hash"] = std::string(64, 'b');
+            EXPECT_EQ(f.Validate(), "communication-data-send-response");
+            EXPECT_TRUE(f.Refusals().empty());
+            continue;
+        }
+        EXPECT_EQ(f.Validate(), "setup-communication-data-error");
+        EXPECT_EQ(f.Refusals(), std::vector<std::string>{kSecretHashHeldElsewhere});
+        ASSERT_FALSE(f.swap->GetSwapLogs().empty());
+        EXPECT_EQ(f.swap->GetSwapLogs().back().log, kSecretHashHeldElsewhere);
+    }
 }
 
 }  // namespace

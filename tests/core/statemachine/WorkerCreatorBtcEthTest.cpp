@@ -12,6 +12,8 @@
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionBuilder.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "protocol/coin-swap-action.pb.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
+#include "protocol/coin-swap-msg-queue.pb.h"
 #include "core/transaction/EthBuildParams.h"
 #include "core/transaction/EthBuildResult.h"
 #include "core/transaction/EthSendResult.h"
@@ -22,6 +24,7 @@
 #include "core/statemachine/IState.h"
 #include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/State.h"
 #include "core/statemachine/swaps/coinswap/StateContext.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
@@ -727,7 +730,8 @@ using uint256_t = boost::multiprecision::uint256_t;
 // Bob's way back from his own ether contract, with the real handlers of the Ethereum-side track in
 // the pair's machine and his wallet's account on geth in dev mode: his refund is never given up,
 // waits for the chain (not his clock) to pass his lock, pays what the node asks past the standard
-// cap, and is not held behind a gap in his account's nonces.
+// cap, and is not held behind a gap in his account's nonces. The same side checks the
+// counterparty's contract before it relies on it.
 class EthWayBackChainTest : public EthereumWalletTest {
 protected:
     void SetUp() override {
@@ -742,23 +746,37 @@ protected:
         ASSERT_TRUE(account_);
         own_ = QString::fromStdString(*account_->GetCurrentAddress());
         ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[0], own_, "5000000000000000000"))["status"], "0x1");
+        refundTo_ = "0x" + utils::ToHex(core::crypto::RandomBytes(20));
+        ASSERT_NO_FATAL_FAILURE(OpenSwap("way-back"));
+        auto timings = core::swaps::coinswap::SwapClock::GetTimings();
+        timings.retry_pace_percent = 5;
+        core::swaps::coinswap::SwapClock::SetTimings(timings);
+    }
 
-        // Bob is the maker, on the relay address of the node whose processor runs his worker; he
-        // gives and receives ether of this chain.
+    void TearDown() override {
+        core::swaps::coinswap::SwapClock::SetTimings({});
+        core::swaps::coinswap::SwapClock::SetClock({});
+        EthereumWalletTest::TearDown();
+    }
+
+    // The swap `id` with its worker and machine, as the case's swap: this side is Bob, the maker,
+    // or Alice, the taker, on the relay address of the node whose processor runs its worker; it
+    // gives and receives ether of this chain.
+    void OpenSwap(const std::string& id, core::swaps::coinswap::Role role = core::swaps::coinswap::Role::Bob) {
         using namespace core::orders;
+        const bool bob = role == core::swaps::coinswap::Role::Bob;
         const OrderAsset asset(eth_->coin_uid, "ETH", float100_t("0.5"), float100_t("0.5"), float100_t(0));
         const auto maker = std::make_shared<LimitOrder>(OrderOperation::Sell, "maker-order", asset, asset, float100_t(1),
-                                                        OrderMaker("maker", "maker-node"), 1);
+                                                        OrderMaker("maker", bob ? "maker-node" : "other-node"), 1);
         const auto taker = std::make_shared<LimitOrder>(OrderOperation::Buy, "taker-order", asset, asset, float100_t(1),
-                                                        OrderMaker("taker", "taker-node"), 1);
-        swap_ = std::make_shared<CoinSwap>(std::make_shared<core::trades::Trade>("way-back", asset, asset, maker, taker), 1);
-        swap_->SetRole(core::swaps::coinswap::Role::Bob);
+                                                        OrderMaker("taker", bob ? "taker-node" : "maker-node"), 1);
+        swap_ = std::make_shared<CoinSwap>(std::make_shared<core::trades::Trade>(id, asset, asset, maker, taker), 1);
+        swap_->SetRole(role);
         swap_->GetAlphaCoin() = eth_;
         swap_->GetBetaCoin() = eth_;
         swap_->SetCommonData("from-coin-uid", eth_->coin_uid);
         swap_->SetCommonData("to-coin-uid", eth_->coin_uid);
         const auto digest = core::crypto::Sha256(utils::FromHex(kSecret));
-        refundTo_ = "0x" + utils::ToHex(core::crypto::RandomBytes(20));
         swap_->GetCommunication().data = {
             {"alice",
              {{"secret-hash", utils::ToHex(utils::Bytes(digest.begin(), digest.end()))},
@@ -773,15 +791,6 @@ protected:
         machine_ = smc::v1::Factory().MakeMachine("coin-swap", std::make_shared<smc::Context>(worker_.get(), wallet_.get(),
                                                                                              swap_, nullptr));
         ASSERT_TRUE(machine_ && smc::v1::Factory().BuildEthEthStates(machine_));
-        auto timings = core::swaps::coinswap::SwapClock::GetTimings();
-        timings.retry_pace_percent = 5;
-        core::swaps::coinswap::SwapClock::SetTimings(timings);
-    }
-
-    void TearDown() override {
-        core::swaps::coinswap::SwapClock::SetTimings({});
-        core::swaps::coinswap::SwapClock::SetClock({});
-        EthereumWalletTest::TearDown();
     }
 
     template <typename Work>
@@ -794,20 +803,50 @@ protected:
 
     IState& Here() { return *machine_->GetCurrentState(); }
 
-    // Bob's contract, locked until `lock`, funded with the 0.5 ETH from his account as his
-    // funding step builds it, and on record as confirmed.
-    void FundBobsContract(int64_t lock) {
-        swap_->GetCommunication().data["bob"]["locktime-expiration"] = lock;
+    // The side's own contract (Bob's, unless the case made the side Alice), locked until `lock`,
+    // funded with the 0.5 ETH from its account as its funding step builds it, and on record as
+    // confirmed.
+    void FundOwnContract(int64_t lock) {
+        const char* own = swap_->GetRole() == core::swaps::coinswap::Role::Alice ? "alice" : "bob";
+        swap_->GetCommunication().data[own]["locktime-expiration"] = lock;
         machine_->SetCurrentState(machine_->GetState(states::kXxxFundSend));
         const auto params = OnWorker([&] { return WorkerCreatorEthEth().GetXxxTransactionParams("fund-tx", Here()); });
         const QJsonObject receipt = SendBuilt(params);
         ASSERT_EQ(receipt["status"].toString(), "0x1");
-        auto& bob = swap_->GetBlockchainState().data["bob"];
-        bob["fund-txid"] = receipt["transactionHash"].toString().toStdString();
-        bob["fund-address"] = receipt["contractAddress"].toString().toStdString();
-        bob["fund-tx-confirmations"] = "1";
+        auto& chain = swap_->GetBlockchainState().data[own];
+        chain["fund-txid"] = receipt["transactionHash"].toString().toStdString();
+        chain["fund-address"] = receipt["contractAddress"].toString().toStdString();
+        chain["fund-tx-confirmations"] = "1";
         contract_ = receipt["contractAddress"].toString();
         ASSERT_EQ(chain_.Balance(contract_), kAmount);
+    }
+
+    // The counterparty's contract (Alice's, unless the case made the side Alice), built from this
+    // side's copy of the terms and funded with `wei` from an account of the counterparty's, and on
+    // record as its notice names it; its mined receipt.
+    QJsonObject FundTheirContract(const char* wei = kAmount) {
+        machine_->SetCurrentState(machine_->GetState(states::kXxxFundVerify));
+        const auto code = OnWorker([&] { return WorkerCreatorEthEth().GetSwapContractCode(Here(), true); });
+        const QJsonObject receipt = chain_.WaitForReceipt(chain_.Send(
+            chain_.Accounts()[2], {}, wei, QByteArray(reinterpret_cast<const char*>(code.data()), code.size()), 300000));
+        EXPECT_EQ(receipt["status"].toString(), "0x1");
+        auto& their =
+            swap_->GetBlockchainState().data[swap_->GetRole() == core::swaps::coinswap::Role::Alice ? "bob" : "alice"];
+        their["fund-txid"] = receipt["transactionHash"].toString().toStdString();
+        their["fund-address"] = receipt["contractAddress"].toString().toStdString();
+        return receipt;
+    }
+
+    // The status of the last verdict on the counterparty's contract this side queued; empty when
+    // the last message queued is none.
+    std::string LastVerdict() const {
+        const auto& queue = swap_->GetSendQueue();
+        if (queue.messages_size() == 0) {
+            return {};
+        }
+        const auto& action = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
+        return action.action() == "xxx-fund-verify" ? nlohmann::json::parse(action.data()).value("status", std::string())
+                                                    : std::string();
     }
 
     // Signs the parameters with Bob's account and broadcasts them; the mined receipt, or (with
@@ -896,7 +935,7 @@ class EthWayBackAttemptsChainTest : public EthWayBackChainTest, public ::testing
 TEST_P(EthWayBackAttemptsChainTest, ARefundGoesOnlyOnceTheChainHasPassedTheLockHoweverOftenItFailed) {
     const int attempts = GetParam();
     const int64_t lock = QDateTime::currentSecsSinceEpoch() + 6;
-    ASSERT_NO_FATAL_FAILURE(FundBobsContract(lock));
+    ASSERT_NO_FATAL_FAILURE(FundOwnContract(lock));
     swap_->SetCommonData("attempt::bob::refund-send", attempts);
     const int64_t ahead = 120'000;
     core::swaps::coinswap::SwapClock::SetClock([ahead] { return QDateTime::currentMSecsSinceEpoch() + ahead; });
@@ -928,7 +967,7 @@ INSTANTIATE_TEST_SUITE_P(Refunds, EthWayBackAttemptsChainTest, ::testing::Values
 // himself, and the refund is mined and pays his refund address the whole 0.5 ETH.
 TEST_F(EthWayBackChainTest, ANonceGapInFrontOfTheRefundIsFilledAndTheRefundIsMined) {
     const int64_t lock = QDateTime::currentSecsSinceEpoch() + 3;
-    ASSERT_NO_FATAL_FAILURE(FundBobsContract(lock));
+    ASSERT_NO_FATAL_FAILURE(FundOwnContract(lock));
     ASSERT_TRUE(SpinUntil([&] { return QDateTime::currentSecsSinceEpoch() > lock + 1; }, 30000));
     ASSERT_NO_FATAL_FAILURE(MineABlock());
 
@@ -958,7 +997,7 @@ TEST_F(EthWayBackChainTest, ANonceGapInFrontOfTheRefundIsFilledAndTheRefundIsMin
 // below it, and pays his refund address the whole 0.5 ETH.
 TEST_F(EthWayBackChainTest, ARefundPaysPastTheStandardCapWhenTheNodeAsksMore) {
     const int64_t lock = QDateTime::currentSecsSinceEpoch() + 3;
-    ASSERT_NO_FATAL_FAILURE(FundBobsContract(lock));
+    ASSERT_NO_FATAL_FAILURE(FundOwnContract(lock));
     const uint256_t dear("300000000000");
     for (int block = 0; block < 24; ++block) {
         auto params = std::make_shared<core::transaction::EthBuildParams>("send");
@@ -1008,18 +1047,12 @@ protected:
 
 TEST_F(EthWayBackPendingChainTest, BobRefundsAfterHisLockWhileAlicesRedeemOnlySitsInHisNodesPendingState) {
     const int64_t lock = QDateTime::currentSecsSinceEpoch() + 6;
-    ASSERT_NO_FATAL_FAILURE(FundBobsContract(lock));
+    ASSERT_NO_FATAL_FAILURE(FundOwnContract(lock));
     // Alice's contract, funded from an account of hers, which Bob has found sound.
-    const auto aliceCode = OnWorker([&] { return WorkerCreatorEthEth().GetSwapContractCode(Here(), true); });
-    const QJsonObject aliceFund = chain_.WaitForReceipt(chain_.Send(
-        chain_.Accounts()[2], {}, kAmount, QByteArray(reinterpret_cast<const char*>(aliceCode.data()), aliceCode.size()),
-        300000));
+    const QJsonObject aliceFund = FundTheirContract();
     ASSERT_EQ(aliceFund["status"].toString(), "0x1");
     const QString aliceContract = aliceFund["contractAddress"].toString();
-    auto& alice = swap_->GetBlockchainState().data["alice"];
-    alice["fund-txid"] = aliceFund["transactionHash"].toString().toStdString();
-    alice["fund-address"] = aliceContract.toStdString();
-    alice["fund-verified"] = true;
+    swap_->GetBlockchainState().data["alice"]["fund-verified"] = true;
 
     // Alice's redeem reaches only Bob's node, which holds it in its pool; so will his refund.
     const QString aliceAccount = chain_.Accounts()[1].address;
@@ -1059,6 +1092,108 @@ TEST_F(EthWayBackPendingChainTest, BobRefundsAfterHisLockWhileAlicesRedeemOnlySi
     EXPECT_EQ(chain_.Balance(QString::fromStdString(refundTo_)), "0");
     EXPECT_EQ(chain_.Balance(contract_), "0");
     EXPECT_EQ(chain_.Balance(aliceContract), "0");
+}
+
+// Bob's clock runs behind the chain's by a whole lock of Alice's: by his clock her contract is new
+// and his window to fund is open, while the chain has passed her lock. Her contract was mined with
+// its 0.5 ETH and is three blocks deep, the depth Bob asks of a funding; her refund is in the
+// newest block, below that depth. Read at the confirmed block the contract still holds the
+// amount, but it holds nothing now: Bob sends the failed verdict and ends without locking.
+TEST_F(EthWayBackChainTest, BobLocksNothingAgainstAContractRefundedBelowTheConfirmedDepth) {
+    auto& settings = const_cast<nlohmann::json&>(wallet_->GetBlockchainSettings());
+    settings["transaction-confirmations"] = {
+        {"rick-model", "low"},
+        {"models",
+         {{"low",
+           {{"ETH",
+             {{"deploy-confirmations-min", 1},
+              {"fund-confirmations-min", 3},
+              {"redeem-confirmations-min", 1},
+              {"refund-confirmations-min", 1}}}}}}}};
+    const int64_t lock = QDateTime::currentSecsSinceEpoch() + 2;
+    auto& talk = swap_->GetCommunication().data;
+    talk["alice"]["locktime-expiration"] = lock;
+    const QJsonObject fund = FundTheirContract();
+    ASSERT_EQ(fund["status"].toString(), "0x1");
+    const QString contract = fund["contractAddress"].toString();
+    ASSERT_TRUE(SpinUntil([&] { return QDateTime::currentSecsSinceEpoch() > lock + 1; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(MineABlock());
+    const QJsonObject refund = chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[3], contract, "0", {}, 100000));
+    ASSERT_EQ(refund["status"].toString(), "0x1");
+    const QString aliceRefund = QString::fromStdString(talk["alice"]["wallet-refund-identity"].get<std::string>());
+    ASSERT_EQ(chain_.Balance(aliceRefund), kAmount);
+    // Three confirmations of the funding; at the deepest block they accept, the contract held it.
+    const uint256_t fundBlock(fund["blockNumber"].toString().toStdString());
+    ASSERT_EQ(uint256_t(refund["blockNumber"].toString().toStdString()), fundBlock + 2);
+    const QString confirmed = QString::fromStdString("0x" + fundBlock.str(0, std::ios::hex));
+    ASSERT_EQ(uint256_t(chain_.Call("eth_getBalance", {contract, confirmed}).toString().toStdString()),
+              uint256_t(kAmount));
+
+    const int64_t behind = int64_t(WorkerCreatorEthEth().GetLocktime1()) * 1000;
+    core::swaps::coinswap::SwapClock::SetClock([behind] { return QDateTime::currentMSecsSinceEpoch() - behind; });
+    const QString bobBefore = chain_.Balance(own_);
+    EXPECT_EQ(RunUntil(states::kXxxEnd, states::kXxxFundVerify, 20), states::kXxxEnd);
+    EXPECT_EQ(LastVerdict(), "failed");
+    EXPECT_FALSE(swap_->GetBlockchainState().data["alice"].contains("fund-verified"));
+    EXPECT_TRUE(ChainOf("fund-txid").empty());
+    EXPECT_EQ(chain_.Balance(own_).toStdString(), bobBefore.toStdString());
+}
+
+// Alice runs two swaps with Bob and names in the second the contract she funded for the first:
+// Bob's redeem address and her refund address and lock can be the same in both, and one contract
+// would then be taken as payment twice. Bob's first swap finds the contract sound and holds it;
+// his second refuses it, before he locks anything, and its log says why.
+TEST_F(EthWayBackChainTest, ASecondSwapNamingTheFirstSwapsContractIsRefusedBeforeBobLocks) {
+    // Alice's lock as agreed at the setup: the first lock time from now.
+    swap_->GetCommunication().data["alice"]["locktime-expiration"] =
+        QDateTime::currentSecsSinceEpoch() + int64_t(WorkerCreatorEthEth().GetLocktime1());
+    const QJsonObject fund = FundTheirContract();
+    ASSERT_EQ(fund["status"].toString(), "0x1");
+    ASSERT_EQ(RunUntil(states::kXxxFundSend, states::kXxxFundVerify, 20), states::kXxxFundSend);
+    ASSERT_EQ(LastVerdict(), "verified");
+    const auto first = swap_;
+    auto firstWorker = std::move(worker_);
+    auto firstMachine = machine_;
+
+    ASSERT_NO_FATAL_FAILURE(OpenSwap("way-back-second"));
+    swap_->GetCommunication().data = first->GetCommunication().data;
+    swap_->GetBlockchainState().data["alice"] = first->GetBlockchainState().data["alice"];
+    swap_->GetBlockchainState().data["alice"].erase("fund-verified");
+    EXPECT_EQ(RunUntil(states::kXxxEnd, states::kXxxFundVerify, 20), states::kXxxEnd);
+    EXPECT_EQ(LastVerdict(), "failed");
+    const auto& logs = swap_->GetSwapLogs();
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const auto& entry) {
+        return entry.log == smc::kFundingHeldElsewhere;
+    }));
+    EXPECT_TRUE(ChainOf("fund-txid").empty());
+    EXPECT_EQ(chain_.Balance(fund["contractAddress"].toString()), kAmount);
+}
+
+// Alice has locked her 0.5 ETH; Bob's contract, built from the agreed terms, holds one wei less
+// than agreed. Alice refuses it and tells him so, and once the chain has passed her lock her refund
+// brings her whole 0.5 ETH back to her refund address. Lock times of seconds through the wallet's
+// settings, Bob's well within them.
+TEST_F(EthWayBackChainTest, AliceRefusesAnUnderfundedContractAndHerRefundBringsHerWholeLockBack) {
+    auto& settings = const_cast<nlohmann::json&>(wallet_->GetBlockchainSettings());
+    settings["swap-timings"]["eth-eth"] = {{"locktime-1", 16}, {"locktime-2", 6}, {"fund-timeout", 2}};
+    ASSERT_NO_FATAL_FAILURE(OpenSwap("alice-side", core::swaps::coinswap::Role::Alice));
+    const int64_t lock = QDateTime::currentSecsSinceEpoch() + 16;
+    ASSERT_NO_FATAL_FAILURE(FundOwnContract(lock));
+    auto& talk = swap_->GetCommunication().data;
+    talk["bob"]["locktime-expiration"] = lock - 9;
+    const QJsonObject bobs = FundTheirContract("499999999999999999");
+    ASSERT_EQ(bobs["status"].toString(), "0x1");
+
+    ASSERT_EQ(RunUntil(states::kXxxRefundSend, states::kXxxFundVerify, 5), states::kXxxRefundSend);
+    EXPECT_EQ(LastVerdict(), "failed");
+    EXPECT_FALSE(swap_->GetBlockchainState().data["bob"].contains("fund-verified"));
+    ASSERT_TRUE(SpinUntil([&] { return QDateTime::currentSecsSinceEpoch() > lock + 1; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(MineABlock());
+    EXPECT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);
+    const QString refundTo = QString::fromStdString(talk["alice"]["wallet-refund-identity"].get<std::string>());
+    EXPECT_EQ(chain_.Balance(refundTo).toStdString(), kAmount);
+    EXPECT_EQ(chain_.Balance(contract_).toStdString(), "0");
+    EXPECT_EQ(chain_.Balance(bobs["contractAddress"].toString()).toStdString(), "499999999999999999");
 }
 
 }  // namespace

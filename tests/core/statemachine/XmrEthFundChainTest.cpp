@@ -9,6 +9,7 @@
 #include "chains/SpinUntil.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/EthereumErc20Account.h"
+#include "core/accounts/MoneroAccount.h"
 #include "core/orders/LimitOrder.h"
 #include "core/orders/OrderAsset.h"
 #include "core/private/crypto/ec/Ed25519.h"
@@ -339,6 +340,20 @@ protected:
         return {action.action(), nlohmann::json::parse(action.data())};
     }
 
+    // Alice funds the swap and tells Bob; Bob, on the same record, finds her funding sound and
+    // says so, and stands before his lock. Her notice as it reached him. Call under
+    // ASSERT_NO_FATAL_FAILURE.
+    void FundAndLetBobVerify(velkor::swaps::coinswap::protocol::CoinSwapAction& notice) {
+        ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+        ASSERT_EQ(LastTold().first, "xxx-fund-send");
+        const auto& queue = swap_->GetSendQueue();
+        notice = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
+        swap_->SetRole(Role::Bob);
+        worker_->AddSwapAction(notice);
+        ASSERT_EQ(RunUntil(states::kXmrFundSend, states::kXmrFundWait), states::kXmrFundSend);
+        ASSERT_EQ(LastTold().second.value("status", std::string()), "verified");
+    }
+
     // Sends the contract transaction of `kind` as the creator builds it from the swap's data.
     QJsonObject SendKind(const std::string& kind) {
         const auto state = machine_->GetState(states::kXxxFundWaitVerify);
@@ -645,6 +660,71 @@ TEST_F(XmrEthFundChainTest, BobLocksNothingAgainstASwapAliceHasAlreadyRefunded) 
     const auto& logs = swap_->GetSwapLogs();
     EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const auto& entry) {
         return entry.log == core::statemachine::swaps::coinswap::kLockAlreadySpent;
+    }));
+}
+
+// Bob found Alice's funding sound and said so; before his lock step runs, she takes her ether
+// back. His lock step looks at her funding again and locks nothing: his swap ends as one that did
+// not happen. His Monero account is not connected here: what is asked is whether the step sets out
+// to lock at all.
+TEST_F(XmrEthFundChainTest, BobLocksNothingWhenAliceRefundsBetweenHisCheckAndHisLock) {
+    const auto xmr = Coin("XMR");
+    auto entry = wallet_->FindCoinEntry(*xmr);
+    ASSERT_TRUE(entry);
+    wallet_->AddAccount(new core::accounts::MoneroAccount(wallet_.get(), std::get<0>(*entry).get(), xmr, nullptr,
+                                                          &wallet_->GetThreadPool()));
+    velkor::swaps::coinswap::protocol::CoinSwapAction notice;
+    ASSERT_NO_FATAL_FAILURE(FundAndLetBobVerify(notice));
+
+    swap_->SetRole(Role::Alice);
+    ASSERT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);
+    ASSERT_EQ(chain_.Balance(contract_), "0");
+
+    swap_->SetRole(Role::Bob);
+    const auto lockStep = machine_->GetState(states::kXmrFundSend);
+    lockStep->GetHandler() = WorkerCreatorXmrEth().XmrFundSend();
+    machine_->AddState(MakeState(states::kXmrFundWaitConfirm, machine_, machine_->GetContext("common"),
+                                 [](IState&) { return false; }));
+    lockStep->AddNextState(machine_->GetState(states::kXmrFundWaitConfirm));
+    lockStep->AddNextState(machine_->GetState(states::kXmrEnd));
+    lockStep->AddNextState(machine_->GetState(states::kXmrFundError));
+    EXPECT_EQ(RunUntil(states::kXmrEnd, states::kXmrFundSend), states::kXmrEnd);
+    const nlohmann::json& chain = swap_->GetBlockchainState().data;
+    EXPECT_FALSE(chain.contains("bob") && chain["bob"].contains("fund-txid"));
+    const auto& logs = swap_->GetSwapLogs();
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const auto& entry) {
+        return entry.log == core::statemachine::swaps::coinswap::kLockAlreadySpent;
+    }));
+}
+
+// Alice runs two swaps with Bob and names in the second the swap she funded for the first: the
+// shared contract's swap would be taken as payment twice. Bob's first swap finds it sound and
+// holds it; his second refuses it, before he locks anything, and its log says why.
+TEST_F(XmrEthFundChainTest, ASecondSwapNamingTheFirstSwapsFundingIsRefusedBeforeBobLocks) {
+    velkor::swaps::coinswap::protocol::CoinSwapAction notice;
+    ASSERT_NO_FATAL_FAILURE(FundAndLetBobVerify(notice));
+    const auto first = swap_;
+    const auto firstWorker = std::move(worker_);
+    const auto firstMachine = machine_;
+
+    const auto& trade = first->GetTrade();
+    swap_ = std::make_shared<CoinSwap>(
+        std::make_shared<core::trades::Trade>("xmr-eth-second", trade->GetAlphaAsset(), trade->GetBetaAsset(),
+                                              trade->GetMakerOrder(), trade->GetTakerOrder()),
+        1);
+    swap_->SetRole(Role::Bob);
+    swap_->GetAlphaCoin() = first->GetAlphaCoin();
+    swap_->GetBetaCoin() = first->GetBetaCoin();
+    swap_->GetCommunication().data = first->GetCommunication().data;
+    BuildMachine();
+    auto again = notice;
+    again.set_swap_id(swap_->GetSwapId());
+    worker_->AddSwapAction(again);
+    EXPECT_EQ(RunUntil(states::kXmrFundError, states::kXmrFundWait), states::kXmrFundError);
+    EXPECT_EQ(LastTold().second.value("status", std::string()), "failed");
+    const auto& logs = swap_->GetSwapLogs();
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const auto& entry) {
+        return entry.log == core::statemachine::swaps::coinswap::kFundingHeldElsewhere;
     }));
 }
 
