@@ -202,6 +202,7 @@ private:
     bool OpenWalletBody(int64_t timeout_ms);
     bool RestoreWalletBody(int64_t timeout_ms);
     bool CloseWalletBody(int64_t timeout_ms);
+    bool StoreWalletBody(int64_t timeout_ms);
     bool RefreshWalletBody(int64_t timeout_ms);
     bool RescanWalletBody(int64_t timeout_ms);
     bool RescanSpentBody(int64_t timeout_ms);
@@ -248,6 +249,8 @@ private:
     // lists them: sent from the account's address to the destinations, for the amount they get
     // (the fee apart), not mined.
     AddressHistory SentPaymentItems(const TransactionData& data) const;
+    // Has the wallet-rpc store the wallet after a payment went out; a failure is logged only.
+    void StoreSentPayment();
     // The id and metadata of each transaction of a build, in the order they are published; throws
     // "no prepared transaction to send" when the build holds none or one is not whole.
     static std::vector<std::pair<std::string, std::string>> PreparedTransactions(const TransactionData& data);
