@@ -336,19 +336,22 @@ bool MoneroAccount::CloseWalletBody(int64_t timeout_ms) {
 std::future<bool> MoneroAccount::StoreWallet(int64_t timeout_ms) {
     return tasks.submit([this, timeout_ms] {
         CheckConnected();
-        try {
-            if (!observer_->SendRequestWithTimeout<monero::rpcserver::StoreRequest>(Recipient::RpcServer,
-                                                                                   timeout_ms)) {
-                VLOG_ERROR(log::Accounts) << "Failed to store wallet";
-                return false;
-            }
-            return true;
-        } catch (const Error& error) {
-            VLOG_ERROR(log::Accounts) << error.message;
-            ScheduleStoreWallet(timings_.store_retry_ms);
+        return StoreWalletBody(timeout_ms);
+    });
+}
+
+bool MoneroAccount::StoreWalletBody(int64_t timeout_ms) {
+    try {
+        if (!observer_->SendRequestWithTimeout<monero::rpcserver::StoreRequest>(Recipient::RpcServer, timeout_ms)) {
+            VLOG_ERROR(log::Accounts) << "Failed to store wallet";
             return false;
         }
-    });
+        return true;
+    } catch (const Error& error) {
+        VLOG_ERROR(log::Accounts) << error.message;
+        ScheduleStoreWallet(timings_.store_retry_ms);
+        return false;
+    }
 }
 
 std::future<bool> MoneroAccount::AutoRefreshWallet(int64_t timeout_ms) {

@@ -202,6 +202,7 @@ private:
     bool OpenWalletBody(int64_t timeout_ms);
     bool RestoreWalletBody(int64_t timeout_ms);
     bool CloseWalletBody(int64_t timeout_ms);
+    bool StoreWalletBody(int64_t timeout_ms);
     bool RefreshWalletBody(int64_t timeout_ms);
     bool RescanWalletBody(int64_t timeout_ms);
     bool RescanSpentBody(int64_t timeout_ms);
@@ -253,6 +254,8 @@ private:
     // Lists a transaction relayed from a build made elsewhere (a swap's lock) at once, from the
     // wallet's own record of it; left to the next history pass when the record cannot be read.
     void RecordRelayed(const std::string& txid);
+    // Has the wallet-rpc store the wallet after a payment went out; a failure is logged only.
+    void StoreSentPayment();
     // The id and metadata of each transaction of a build, in the order they are published; throws
     // "no prepared transaction to send" when the build holds none or one is not whole.
     static std::vector<std::pair<std::string, std::string>> PreparedTransactions(const TransactionData& data);

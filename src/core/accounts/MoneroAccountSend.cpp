@@ -212,8 +212,21 @@ std::string MoneroAccount::SendBody(const TransactionData& data) {
     } catch (const std::exception& e) {
         VLOG_WARN(log::Accounts) << "Sent transfer left to the next history pass: " << e.what();
     }
+    StoreSentPayment();
     (void)UpdateBalance();
     return prepared.front().first;
+}
+
+void MoneroAccount::StoreSentPayment() {
+    // The wallet-rpc holds a payment's recipients and key in memory until it stores the wallet: a
+    // process that ends before its next store (killed when its node stops answering) would give the
+    // payment back without them, and the history row would lose its recipient. The payment is out
+    // whatever the store's outcome: a failure must not turn the send into an error.
+    try {
+        (void)StoreWalletBody(kSendTimeoutMs);
+    } catch (const std::exception& e) {
+        VLOG_WARN(log::Accounts) << "Wallet not stored after a payment: " << e.what();
+    }
 }
 
 AddressHistory MoneroAccount::SentPaymentItems(const TransactionData& data) const {
@@ -302,6 +315,7 @@ std::future<std::string> MoneroAccount::RelayTransaction(const std::string& meta
         const std::string txid = RelayBody(metadata);
         // A swap's lock goes out here: the history lists it now, not at the next pass minutes on.
         RecordRelayed(txid);
+        StoreSentPayment();
         (void)UpdateBalance();
         return txid;
     });

@@ -195,10 +195,12 @@ void CurWalletWidget::ShowCoinInfo() {
 }
 
 void CurWalletWidget::changeEvent(QEvent* event) {
-    // The coin's type ("Native") and the offline mark are translated text.
+    // The coin's type ("Native"), the offline mark and the locked part of the balance are
+    // translated text.
     if (event->type() == QEvent::LanguageChange) {
         ShowCoinInfo();
         UpdateConnectionState();
+        UpdateBalanceLabel();
     }
     QWidget::changeEvent(event);
 }

@@ -628,6 +628,46 @@ TEST_F(MoneroAccountPaidChain, ASentTransfersRowTurnsMinedWithItsBlockBeforeTheN
     EXPECT_EQ(row().amount, "1");
 }
 
+// The wallet-rpc holds what it learned of a payment (its recipients, its key) in memory until it
+// stores the wallet. A wallet process killed right after a send, as the observer kills one that
+// does not stop in time when its node stops answering, must give the payment back with its
+// recipient once it is started again and the wallet reopened.
+TEST_F(MoneroAccountPaidChain, ASentTransferKeepsItsRecipientWhenTheWalletProcessIsKilledAfterTheSend) {
+    auto wallet = OpenWallet();
+    const auto close = qScopeGuard([&] { Close(wallet); });
+    MoneroAccount* account = Account(*wallet);
+    ASSERT_NE(account, nullptr);
+    const MoneroAccount::SendBuildResult built = BuildThirdPartyPayment(*account, 1000000000000);
+    ASSERT_FALSE(built.error) << built.error_text;
+    const std::string recipient = built.data.transfer_params->destinations.at(0).at("address").get<std::string>();
+    const std::string txid = Await(account->SendTransaction(built.data));
+
+    monero::MoneroWalletRpcServer* server = wallet->GetMoneroObserver()->GetRpcServer();
+    const qint64 killed = server->ProcessId();
+    ASSERT_GT(killed, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(killed), SIGKILL), 0);
+    nlohmann::json transfer;
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            if (server->ProcessId() == 0 || server->ProcessId() == killed || !account->IsConnected()) {
+                return false;
+            }
+            try {
+                transfer = Await(account->FindTransfer(txid));
+            } catch (const std::exception&) {
+                return false;
+            }
+            return !transfer.is_null();
+        },
+        180000))
+        << "the reopened wallet does not know the payment";
+    std::vector<std::string> destinations;
+    for (const auto& destination : transfer.value("destinations", nlohmann::json::array())) {
+        destinations.push_back(destination.value("address", std::string()));
+    }
+    EXPECT_EQ(destinations, std::vector<std::string>{recipient}) << transfer.dump();
+}
+
 // The daemon node as shipped, over https: monerod serves TLS with a certificate of a CA made for
 // this run. The wallet's own requests reach it only through the trust the configuration (or the
 // system) gives, and the wallet-rpc it starts then follows the daemon through TLS too.

@@ -434,11 +434,17 @@ TEST(SideBar, ALanguageChangeTranslatesTheButtonsAndShowsEveryEntryAgain) {
     auto* search = b.Child<QLineEdit>(&b.bar, "lineEditSearch");
     search->setText("btc");
     EXPECT_EQ(b.Visible(), (std::vector<bool>{true, false, false, false}));
+    // An XMR balance with a locked part: its label is set when the balance comes, not again.
+    b.xmr->EmitBalanceFromPool(Balance{100000000000000ULL, 25000000000000});
+    QLabel* locked = b.Child(b.Entry(3), "lockedBalanceLabel");
+    ASSERT_TRUE(WaitUntil([&] { return locked->text() == "25 locked"; }, 2000)) << locked->text().toStdString();
     QTranslator translator;
     ASSERT_TRUE(translator.load(":/i18n/quorvex_de_DE"));
     QApplication::installTranslator(&translator);
     // The application posts the change to its windows.
     ASSERT_TRUE(WaitUntil([&] { return b.Child<QPushButton>(&b.bar, "btnQuotes")->text() == "Kurse"; }, 2000));
+    EXPECT_EQ(locked->text(), "25 gesperrt");
+    EXPECT_TRUE(locked->toolTip().contains("gesperrt")) << locked->toolTip().toStdString();
     EXPECT_EQ(search->placeholderText(), "Suchen ...");
     EXPECT_TRUE(search->text().isEmpty());
     EXPECT_EQ(b.Visible(), (std::vector<bool>{true, true, true, true}));
