@@ -472,6 +472,27 @@ protected:
             120000);
         return built;
     }
+
+    // Opens the wallet, closed when the case ends, and builds a payment of `amount` from its
+    // account to a third party into `built_`.
+    void OpenAndBuild(uint64_t amount) {
+        wallet_ = OpenWallet();
+        account_ = Account(*wallet_);
+        ASSERT_NE(account_, nullptr);
+        built_ = BuildThirdPartyPayment(*account_, amount);
+        ASSERT_FALSE(built_.error) << built_.error_text;
+    }
+
+    void TearDown() override {
+        if (wallet_) {
+            Close(wallet_);
+        }
+        MoneroAccountChain::TearDown();
+    }
+
+    std::unique_ptr<Wallet> wallet_;
+    MoneroAccount* account_ = nullptr;
+    MoneroAccount::SendBuildResult built_;
 };
 
 // A zero amount is never read as "everything"; a send without an amount may sweep. Only the
@@ -557,12 +578,9 @@ TEST_F(MoneroAccountPaidChain, ZeroSweepsAreRefusedAndOnlyAMissingSubaddressIsCr
 // node is back the same send relays that very transaction, which reaches the pool once. A relay
 // that the wallet-rpc itself refuses (metadata it cannot read) is told as the refusal it is.
 TEST_F(MoneroAccountPaidChain, ASendWithoutAnAnswerMayBeOutAndOnlyARefusalIsRefused) {
-    auto wallet = OpenWallet();
-    const auto close = qScopeGuard([&] { Close(wallet); });
-    MoneroAccount* account = Account(*wallet);
-    ASSERT_NE(account, nullptr);
-    const MoneroAccount::SendBuildResult built = BuildThirdPartyPayment(*account, 1500000000000);
-    ASSERT_FALSE(built.error) << built.error_text;
+    ASSERT_NO_FATAL_FAILURE(OpenAndBuild(1500000000000));
+    MoneroAccount* account = account_;
+    const MoneroAccount::SendBuildResult& built = built_;
     const auto sendFailure = [&](const MoneroAccount::TransactionData& data) {
         try {
             (void)Await(account->SendTransaction(data), 240000);
@@ -605,14 +623,11 @@ TEST_F(MoneroAccountPaidChain, ASendWithoutAnAnswerMayBeOutAndOnlyARefusalIsRefu
 // The history pass runs minutes apart: a transfer the wallet sent shows mined once the account
 // next reads its wallet after the block, with no pass in between.
 TEST_F(MoneroAccountPaidChain, ASentTransfersRowTurnsMinedWithItsBlockBeforeTheNextHistoryPass) {
-    auto wallet = OpenWallet();
-    const auto close = qScopeGuard([&] { Close(wallet); });
-    MoneroAccount* account = Account(*wallet);
-    ASSERT_NE(account, nullptr);
-    const MoneroAccount::SendBuildResult built = BuildThirdPartyPayment(*account, 1000000000000);
-    ASSERT_FALSE(built.error) << built.error_text;
+    ASSERT_NO_FATAL_FAILURE(OpenAndBuild(1000000000000));
+    MoneroAccount* account = account_;
+    const MoneroAccount::SendBuildResult& built = built_;
     const std::string txid = Await(account->SendTransaction(built.data));
-    const auto database = wallet->GetDatabase();
+    const auto database = wallet_->GetDatabase();
     const auto row = [&] {
         std::optional<TxHistoryItem> item;
         EXPECT_TRUE(database->GetTxHistory(txid, item));
@@ -633,16 +648,13 @@ TEST_F(MoneroAccountPaidChain, ASentTransfersRowTurnsMinedWithItsBlockBeforeTheN
 // does not stop in time when its node stops answering, must give the payment back with its
 // recipient once it is started again and the wallet reopened.
 TEST_F(MoneroAccountPaidChain, ASentTransferKeepsItsRecipientWhenTheWalletProcessIsKilledAfterTheSend) {
-    auto wallet = OpenWallet();
-    const auto close = qScopeGuard([&] { Close(wallet); });
-    MoneroAccount* account = Account(*wallet);
-    ASSERT_NE(account, nullptr);
-    const MoneroAccount::SendBuildResult built = BuildThirdPartyPayment(*account, 1000000000000);
-    ASSERT_FALSE(built.error) << built.error_text;
+    ASSERT_NO_FATAL_FAILURE(OpenAndBuild(1000000000000));
+    MoneroAccount* account = account_;
+    const MoneroAccount::SendBuildResult& built = built_;
     const std::string recipient = built.data.transfer_params->destinations.at(0).at("address").get<std::string>();
     const std::string txid = Await(account->SendTransaction(built.data));
 
-    monero::MoneroWalletRpcServer* server = wallet->GetMoneroObserver()->GetRpcServer();
+    monero::MoneroWalletRpcServer* server = wallet_->GetMoneroObserver()->GetRpcServer();
     const qint64 killed = server->ProcessId();
     ASSERT_GT(killed, 0);
     ASSERT_EQ(::kill(static_cast<pid_t>(killed), SIGKILL), 0);
