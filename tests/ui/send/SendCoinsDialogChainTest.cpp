@@ -41,6 +41,10 @@
 
 #include <gtest/gtest.h>
 
+// CONTINUE builds the payment from the Electrum server's answers (outputs, fee rate): seconds on
+// an idle machine, over half a minute when two cores run a dozen chain tests.
+constexpr int kBuildWaitMs = 120000;
+
 namespace {
 
 using velkor::core::accounts::BitcoinAccount;
@@ -227,7 +231,7 @@ TEST_P(SendCoinsDialogChain, SendsExactlyTheSummaryOnceAndARefusedBroadcastCanBe
     EXPECT_EQ(Edit("amount_equivalent_line_edit")->text(), "200");
     Grab("amount_typed");
     Button("amount_continue_push_button")->click();
-    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, kBuildWaitMs));
     const QString code = QString::fromStdString(GetParam().code);
     EXPECT_EQ(Label("summary_coin_amount_label")->text(), "0.004 " + code);
     EXPECT_EQ(Label("summary_equivalent_amount_label")->text(), "$200");
@@ -323,7 +327,7 @@ TEST_P(SendCoinsDialogChain, ASilentServerLeavesTheSameTransactionToSendAgainAnd
         Type(payee, "0.004");
         EXPECT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
         Button("amount_continue_push_button")->click();
-        EXPECT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+        EXPECT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, kBuildWaitMs));
         return Units(Label("summary_coin_txfee_label")->text());
     };
     // The server reads the broadcast and never answers: the account's wait ends, the dialog says
@@ -441,7 +445,7 @@ TEST_P(SendCoinsDialogChain, EveryRefusalAtContinueIsSaidNextToItsField) {
     ASSERT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
     Grab("fa_amount");
     Button("amount_continue_push_button")->click();
-    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, kBuildWaitMs));
     Grab("fa_summary");
     Button("summary_back_push_button")->click();
     EXPECT_EQ(Step(), SendCoinsDialog::Amount);
@@ -493,7 +497,7 @@ TEST_P(SendCoinsDialogChain, AnAmountThatCannotBeReadIsSaidAsTypedAndEveryRefusa
     EXPECT_FALSE(said->isVisible());
     EXPECT_TRUE(Button("amount_continue_push_button")->isEnabled());
     Button("amount_continue_push_button")->click();
-    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, kBuildWaitMs));
     EXPECT_EQ(Label("summary_coin_amount_label")->text().toStdString(), "0.004 " + GetParam().code);
     Button("summary_back_push_button")->click();
 
@@ -553,7 +557,7 @@ TEST_P(SendCoinsDialogChain, AnOfflineAccountSaysSoAndTheOpenDialogRecoversWhenI
         << Label("amount_state_label")->text().toStdString() << " / " << Label("amount_available_label")->text().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
     Button("amount_continue_push_button")->click();
-    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, kBuildWaitMs));
     EXPECT_EQ(Label("summary_coin_amount_label")->text(), "0.004 " + QString::fromStdString(GetParam().code));
     for (const Notification& each : posted.All()) {
         for (const QString& internal : kInternalTexts) {
@@ -569,7 +573,7 @@ TEST_P(SendCoinsDialogChain, ClosedWhileBroadcastingThePaymentStillReachesTheNot
     Type(payee, "0.004");
     ASSERT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
     Button("amount_continue_push_button")->click();
-    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, kBuildWaitMs));
     Button("summary_send_push_button")->click();
     ASSERT_TRUE(Busy());
     dialog_->close();
@@ -650,7 +654,7 @@ TEST_P(SendCoinsDialogChain, LongAddressesAndRefusalsNeitherWidenNorShiftTheDial
     Type(taproot, "0.004");
     ASSERT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
     Button("amount_continue_push_button")->click();
-    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, kBuildWaitMs));
     EXPECT_EQ(dialog_->width(), 430);
     EXPECT_EQ(Child<QTextEdit>("summary_address_view")->toPlainText().toStdString(), taproot);
     Grab("taproot_summary");
