@@ -9,11 +9,11 @@
 #include "core/coins/Coin.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWalletRpcServer.h"
 #include "core/orders/LimitOrder.h"
 #include "core/orvelle/OrvelleObserver.h"
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/trades/Trade.h"
-#include "core/monero/MoneroWalletRpcServer.h"
 
 #include <stdexcept>
 
