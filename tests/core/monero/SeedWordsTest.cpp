@@ -1,4 +1,5 @@
 #include "core/monero/Address.h"
+#include "core/monero/MoneroWalletRpcServer.h"
 #include "core/monero/SeedWords.h"
 #include "core/private/crypto/Crypto.h"
 #include "core/private/crypto/ec/Ed25519.h"
@@ -84,6 +85,9 @@ TEST(MoneroSeedWords, KeyBytesAreReadAsLittleEndianGroups) {
 // runs in a namespace that has nothing but loopback.
 class WalletRpc {
 public:
+    // As long as the program waits for its own wallet-rpc to answer.
+    static constexpr qint64 kStartWaitMs = MoneroWalletRpcServer::kCallWaitMs;
+
     explicit WalletRpc(const QString& daemon_address) {
         QTcpServer probe;
         if (!probe.listen(QHostAddress::LocalHost, 0)) {
@@ -99,6 +103,10 @@ public:
         process_.setArguments({"--rpc-bind-ip", "127.0.0.1", "--rpc-bind-port", QString::number(port_),
                                "--wallet-dir", dir_.path(), "--daemon-address", daemon_address,
                                "--trusted-daemon", "--non-interactive", "--disable-rpc-login",
+                               // Plain HTTP both ways, as the program runs it: on "autodetect" the
+                               // process makes a 4096-bit RSA key for its own port at every start,
+                               // which alone outlasted the wait below on a loaded machine.
+                               "--rpc-ssl", "disabled", "--daemon-ssl", "disabled",
                                "--log-file", dir_.filePath("wallet-rpc.log"), "--shared-ringdb-dir",
                                dir_.filePath("ringdb")});
         process_.setProcessChannelMode(QProcess::MergedChannels);
@@ -113,7 +121,7 @@ public:
                 Call("get_version");
                 return;
             } catch (const std::runtime_error&) {
-                if (timer.elapsed() > 60000 || process_.state() != QProcess::Running) {
+                if (timer.elapsed() > kStartWaitMs || process_.state() != QProcess::Running) {
                     throw std::runtime_error("monero-wallet-rpc did not answer");
                 }
                 QThread::msleep(250);
