@@ -2143,36 +2143,56 @@ TEST_P(XmrBtcTransactionsChain, BobsRedeemStillUnconfirmedInsideTheMarginIsLifte
     EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-wait-confirm");
     EXPECT_EQ(Text(bobChain, "bob", "redeem-child-txid"), childTxid);
 
-    // Ten minutes on, nothing mined: the child is replaced by one paying more, within the ceiling
-    // of the spend, on Bitcoin; the Orvelle chain replaces nothing, and the recorded child stays
-    // the one it holds. The first lock has passed by then, and Bob turns to the cancel that races
-    // his redeem.
-    ClockAhead(kInsideTheRedeemMargin + 601);
-    EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-cancel-send");
-    const std::string lastTxid = Text(bobChain, "bob", "redeem-child-txid");
+    // Every ten minutes after, nothing mined: on Bitcoin the child is replaced by one paying more
+    // until the fee ceiling of the spend leaves no room; the Orvelle chain replaces nothing, and
+    // the recorded child stays the one it holds. The first lock has passed by the first of these
+    // looks: Bob turns to the cancel that races his redeem, whose step lifts the redeem as well.
+    const bool bitcoin = GetParam() == ElectrumChain::Kind::Bitcoin;
+    const uint64_t spendFee = std::stoull(bob.swap->GetTransactionData("redeem-tx-fee")->get<std::string>());
+    const uint64_t ceiling = core::statemachine::swaps::coinswap::v1::XmrBtcFeeBounds::Ceiling(kLockSats);
+    std::vector<std::string> children{childTxid};
+    uint64_t fee = firstFee;
+    bool replacedAtLastLook = false;
+    for (int look = 1; look <= 4; ++look) {
+        SCOPED_TRACE("look " + std::to_string(look));
+        ClockAhead(kInsideTheRedeemMargin + look * 601);
+        EXPECT_EQ(bob.Run(look == 1 ? "xmr-redeem-wait-confirm" : "xmr-cancel-send"), "xmr-cancel-send");
+        const std::string now = Text(bobChain, "bob", "redeem-child-txid");
+        EXPECT_LE(spendFee + childFee(), ceiling);
+        replacedAtLastLook = now != children.back();
+        if (replacedAtLastLook) {
+            EXPECT_GT(childFee(), fee);
+            ExpectChildLifts(bob, "bob", "redeem");
+            EXPECT_TRUE(client_->Call("blockchain.transaction.get", {QString::fromStdString(children.back())}).isError);
+            children.push_back(now);
+        }
+        fee = childFee();
+    }
     const json replaced =
         core::statemachine::swaps::coinswap::v1::GetJsonValue(bobChain, "bob", "redeem-child-replaced");
-    const bool bitcoin = GetParam() == ElectrumChain::Kind::Bitcoin;
     if (bitcoin) {
-        EXPECT_NE(lastTxid, childTxid);
-        ExpectChildLifts(bob, "bob", "redeem");
-        EXPECT_GT(childFee(), firstFee);
-        const uint64_t spendFee = std::stoull(bob.swap->GetTransactionData("redeem-tx-fee")->get<std::string>());
-        EXPECT_LE(spendFee + childFee(), core::statemachine::swaps::coinswap::v1::XmrBtcFeeBounds::Ceiling(kLockSats));
-        ASSERT_EQ(replaced.size(), 1u);
-        EXPECT_EQ(replaced[0].value("txid", ""), childTxid);
-        EXPECT_TRUE(client_->Call("blockchain.transaction.get", {QString::fromStdString(childTxid)}).isError);
+        // Replaced at least once, and at the last look the ceiling left no room.
+        EXPECT_GE(children.size(), 2u);
+        EXPECT_FALSE(replacedAtLastLook);
+        EXPECT_GT(spendFee + fee, ceiling - ceiling / 4);
+        ASSERT_EQ(replaced.size(), children.size() - 1);
+        for (size_t i = 0; i < replaced.size(); ++i) {
+            EXPECT_EQ(replaced[i].value("txid", ""), children[i]);
+        }
     } else {
-        EXPECT_EQ(lastTxid, childTxid);
-        EXPECT_EQ(childFee(), firstFee);
+        EXPECT_EQ(children.size(), 1u);
+        EXPECT_EQ(fee, firstFee);
         EXPECT_TRUE(replaced.empty());
     }
+    const std::string lastTxid = children.back();
+    EXPECT_FALSE(client_->Call("blockchain.transaction.get", {QString::fromStdString(lastTxid)}).isError);
 
     // Mined with the redeem, the child that lifted it is the one recorded, and the redeem holds
     // the lock output against the cancel.
     Chain().Mine(6);
+    ClockAhead(kInsideTheRedeemMargin + 4 * 601 + 11);
     EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-redeem-wait-confirm");
-    ClockAhead(kInsideTheRedeemMargin + 632);
+    ClockAhead(kInsideTheRedeemMargin + 4 * 601 + 42);
     EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-success");
     EXPECT_EQ(Text(bobChain, "bob", "redeem-child-txid"), lastTxid);
     const auto mined = client_->Call("blockchain.transaction.get", {QString::fromStdString(lastTxid), true});
