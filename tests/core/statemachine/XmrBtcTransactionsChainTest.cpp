@@ -1300,6 +1300,15 @@ std::string Text(const json& data, const char* section, const char* key) {
                : std::string();
 }
 
+// The side's record holds the whole Monero spend key, the one of the shared address both agreed.
+void ExpectWholeSpendKey(const Side& side, const char* own) {
+    const json& talk = side.swap->GetCommunication().data;
+    const std::string whole = Text(talk, own, "comm-xmr-prv-spend-key");
+    ASSERT_EQ(whole.size(), 64u);
+    EXPECT_FALSE(ed25519::KeysDiffer(ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
+                                     ed25519::KeyFromHex(Text(talk, own, "comm-xmr-pub-spend-key"), false)));
+}
+
 // Alice locks, Bob checks her lock and both go on as if his Monero were locked and checked.
 void LockAndPassBothChecks(Side& alice, Side& bob, ElectrumChain& chain) {
     RunExchange(alice, bob);
@@ -1401,11 +1410,7 @@ TEST_P(XmrBtcTransactionsChain, BobRedeemsWithTheSecretAndAliceReadsHisShareFrom
     core::swaps::coinswap::SwapClock::SetClock(nullptr);
     EXPECT_EQ(Text(alice.swap->GetBlockchainState().data, "bob", "redeem-txid"), redeemTxid);
     EXPECT_EQ(Text(alice.swap->GetCommunication().data, "bob", "xmr-prv-spend-key"), ShareHex(bob_share_));
-    const std::string whole = Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-prv-spend-key");
-    ASSERT_EQ(whole.size(), 64u);
-    EXPECT_FALSE(ed25519::KeysDiffer(
-        ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
-        ed25519::KeyFromHex(Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-pub-spend-key"), false)));
+    ExpectWholeSpendKey(alice, "alice");
     // Bob's coins are the redeem's: the lock paid him the amount less the redeem's fee.
     const auto redeem = ElectrumTestClient(Chain().ElectrumUrl(), Chain().CaFile())
                             .Result("blockchain.transaction.get", {QString::fromStdString(redeemTxid), true})
@@ -1856,11 +1861,7 @@ TEST_P(XmrBtcTransactionsChain, BobWhoseWaitingRedeemACancelDisplacedRefundsOrPu
             EXPECT_EQ(bob.Run("xmr-refund-scan"), "xmr-refund-send");
             EXPECT_EQ(Text(bobChain, "alice", "refund-txid"), refundTxid);
             EXPECT_EQ(Text(bob.swap->GetCommunication().data, "alice", "xmr-prv-spend-key"), ShareHex(alice_share_));
-            const std::string whole = Text(bob.swap->GetCommunication().data, "bob", "comm-xmr-prv-spend-key");
-            ASSERT_EQ(whole.size(), 64u);
-            EXPECT_FALSE(ed25519::KeysDiffer(
-                ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
-                ed25519::KeyFromHex(Text(bob.swap->GetCommunication().data, "bob", "comm-xmr-pub-spend-key"), false)));
+            ExpectWholeSpendKey(bob, "bob");
             EXPECT_TRUE(Text(bobChain, "bob", "punish-txid").empty());
             // Alice's coins came back to the wallet less the refund's fee, to the unit.
             const uint64_t fee = std::stoull(alice.swap->GetTransactionData("refund-tx-fee")->get<std::string>());
@@ -2023,11 +2024,7 @@ TEST_P(XmrBtcTransactionsChain, AliceTakesBobsShareFromHisRedeemWhateverTrueBran
         const std::string redeemTxid = core::bitcoin::chain::HashToHex(redeem->Txid());
         EXPECT_EQ(Text(alice.swap->GetBlockchainState().data, "bob", "redeem-txid"), redeemTxid);
         EXPECT_EQ(Text(alice.swap->GetCommunication().data, "bob", "xmr-prv-spend-key"), ShareHex(bob_share_));
-        const std::string whole = Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-prv-spend-key");
-        ASSERT_EQ(whole.size(), 64u);
-        EXPECT_FALSE(ed25519::KeysDiffer(
-            ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
-            ed25519::KeyFromHex(Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-pub-spend-key"), false)));
+        ExpectWholeSpendKey(alice, "alice");
         // The lock paid Bob its amount less the redeem's fee.
         const uint64_t fee = std::stoull(bob.swap->GetTransactionData("redeem-tx-fee")->get<std::string>());
         EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == before + kLockSats - fee; }, 30000));
@@ -2075,11 +2072,7 @@ TEST_P(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundWhateverTrueBran
         EXPECT_EQ(Text(bob.swap->GetCommunication().data, "alice", "xmr-prv-spend-key"), ShareHex(alice_share_));
         EXPECT_EQ(Text(bob.swap->GetBlockchainState().data, "alice", "refund-txid"),
                   core::bitcoin::chain::HashToHex(refund->Txid()));
-        const std::string whole = Text(bob.swap->GetCommunication().data, "bob", "comm-xmr-prv-spend-key");
-        ASSERT_EQ(whole.size(), 64u);
-        EXPECT_FALSE(ed25519::KeysDiffer(
-            ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
-            ed25519::KeyFromHex(Text(bob.swap->GetCommunication().data, "bob", "comm-xmr-pub-spend-key"), false)));
+        ExpectWholeSpendKey(bob, "bob");
         // Alice got the cancel's output back less the refund's fee; Bob punished nothing.
         const uint64_t cancelAmount = std::stoull(bob.swap->GetTransactionData("btc-cancel-tx-amount")->get<std::string>());
         const uint64_t fee = std::stoull(alice.swap->GetTransactionData("refund-tx-fee")->get<std::string>());
