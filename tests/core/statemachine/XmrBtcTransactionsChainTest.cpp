@@ -31,6 +31,7 @@
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+#include "core/statemachine/swaps/coinswap/v1/XmrBtcFeeBounds.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -240,6 +241,10 @@ protected:
     // Runs the swap clock `seconds` ahead of the system clock.
     static void ClockAhead(int64_t seconds) {
         core::swaps::coinswap::SwapClock::SetClock([seconds] { return QDateTime::currentMSecsSinceEpoch() + seconds * 1000; });
+    }
+    // Stops the swap clock at `seconds` of Unix time.
+    static void ClockAt(int64_t seconds) {
+        core::swaps::coinswap::SwapClock::SetClock([seconds] { return seconds * 1000; });
     }
 
     // The BTC-like chain of this case: btcd or the Orvelle test chain, behind the Electrum front.
@@ -1295,6 +1300,15 @@ std::string Text(const json& data, const char* section, const char* key) {
                : std::string();
 }
 
+// The side's record holds the whole Monero spend key, the one of the shared address both agreed.
+void ExpectWholeSpendKey(const Side& side, const char* own) {
+    const json& talk = side.swap->GetCommunication().data;
+    const std::string whole = Text(talk, own, "comm-xmr-prv-spend-key");
+    ASSERT_EQ(whole.size(), 64u);
+    EXPECT_FALSE(ed25519::KeysDiffer(ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
+                                     ed25519::KeyFromHex(Text(talk, own, "comm-xmr-pub-spend-key"), false)));
+}
+
 // Alice locks, Bob checks her lock and both go on as if his Monero were locked and checked.
 void LockAndPassBothChecks(Side& alice, Side& bob, ElectrumChain& chain) {
     RunExchange(alice, bob);
@@ -1396,11 +1410,7 @@ TEST_P(XmrBtcTransactionsChain, BobRedeemsWithTheSecretAndAliceReadsHisShareFrom
     core::swaps::coinswap::SwapClock::SetClock(nullptr);
     EXPECT_EQ(Text(alice.swap->GetBlockchainState().data, "bob", "redeem-txid"), redeemTxid);
     EXPECT_EQ(Text(alice.swap->GetCommunication().data, "bob", "xmr-prv-spend-key"), ShareHex(bob_share_));
-    const std::string whole = Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-prv-spend-key");
-    ASSERT_EQ(whole.size(), 64u);
-    EXPECT_FALSE(ed25519::KeysDiffer(
-        ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
-        ed25519::KeyFromHex(Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-pub-spend-key"), false)));
+    ExpectWholeSpendKey(alice, "alice");
     // Bob's coins are the redeem's: the lock paid him the amount less the redeem's fee.
     const auto redeem = ElectrumTestClient(Chain().ElectrumUrl(), Chain().CaFile())
                             .Result("blockchain.transaction.get", {QString::fromStdString(redeemTxid), true})
@@ -1652,6 +1662,7 @@ TEST_P(XmrBtcTransactionsChain, BobInErrorModeAfterTheSecondLockTakesAlicesShare
 }
 
 // The first lock here is two units, 1024 s; a quarter of it is Bob's margin for his redeem.
+constexpr int64_t kLockSeconds = 2 * 512;
 constexpr int64_t kInsideTheRedeemMargin = 850;
 constexpr int64_t kPastBothLocks = 2 * 42 * 512;
 
@@ -1760,6 +1771,119 @@ TEST_P(XmrBtcTransactionsChain, BobsRedeemNotMinedByTheFirstLockIsRacedByTheCanc
         EXPECT_TRUE(Text(bobChain, "bob", "cancel-txid").empty());
         EXPECT_EQ(Text(bobChain, "bob", "redeem-txid"), redeemTxid);
         EXPECT_TRUE(bobChain["bob"].contains("redeem-tx-confirmations"));
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    }
+}
+
+// Bob's redeem went out and waits in the pool when a block holds Alice's cancel instead, which
+// spends the same lock output: the node drops the redeem, and it can never be mined. Waiting for it
+// would hold Bob for ever with his Monero in the shared wallet: he drops it and takes the cancel's
+// road, where Alice's refund shows him her share, or, when she never refunds, his punish takes the
+// cancel's output once the second lock passed, and not before. A clock of his short of the first
+// lock (his clock behind, the chain's block times ahead) still ends the wait, in error mode, which
+// follows the cancel to her refund.
+TEST_P(XmrBtcTransactionsChain, BobWhoseWaitingRedeemACancelDisplacedRefundsOrPunishesFromTheCancel) {
+    if (GetParam() != ElectrumChain::Kind::Bitcoin) {
+        GTEST_SKIP() << "only btcd mines a block the test makes; the Orvelle chain takes no spend that "
+                        "conflicts with one in its pool";
+    }
+    enum class Case { AliceRefunds, AliceVanishes, ClockShortOfTheLock };
+    for (const Case at : {Case::AliceRefunds, Case::AliceVanishes, Case::ClockShortOfTheLock}) {
+        SCOPED_TRACE(at == Case::AliceRefunds    ? "alice refunds"
+                     : at == Case::AliceVanishes ? "alice vanishes"
+                                                 : "bob's clock short of the first lock");
+        BobAtHisRedeem();
+        Side& alice = *alice_;
+        Side& bob = *bob_;
+        const json& bobChain = bob.swap->GetBlockchainState().data;
+        EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-redeem-wait-confirm");
+        const std::string redeemTxid = Text(bobChain, "bob", "redeem-txid");
+        ASSERT_EQ(redeemTxid.size(), 64u);
+
+        // The cancel with both signatures, as either side publishes it, mined in the redeem's place.
+        const auto stored = [&](const char* key) {
+            const QByteArray raw =
+                QByteArray::fromHex(QByteArray::fromStdString(alice.swap->GetTransactionData(key)->get<std::string>()));
+            return Bytes(raw.begin(), raw.end());
+        };
+        auto cancel = *Transaction::FromHex(alice.swap->GetTransactionData("btc-cancel-tx")->get<std::string>());
+        cancel.inputs[0].witness = {{}, stored("btc-cancel-tx-sig-alice"), stored("btc-cancel-tx-sig-bob"), {},
+                                    WorkerCreatorXmrBtc().BuildLockScriptBtc(*alice.state).GetBytes()};
+        const std::string cancelTxid = core::bitcoin::chain::HashToHex(cancel.Txid());
+        Chain().MineWith({QString::fromStdString(cancel.ToHex())});
+        Chain().Mine(5);
+        EXPECT_TRUE(client_->Call("blockchain.transaction.get", {QString::fromStdString(redeemTxid)}).isError);
+        ASSERT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).unconfirmed == 0; }, 30000));
+        const auto before = Await(Btc().UpdateBalance()).confirmed;
+        const uint64_t cancelAmount = std::stoull(bob.swap->GetTransactionData("btc-cancel-tx-amount")->get<std::string>());
+        const int64_t firstLock = bobChain.at("alice").at("fund-tx-blocktime").get<int64_t>() + kLockSeconds;
+
+        if (at == Case::ClockShortOfTheLock) {
+            EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-error");
+            EXPECT_TRUE(Text(bobChain, "bob", "redeem-txid").empty());
+            EXPECT_TRUE(HasLog(*bob.swap, WorkerCreatorXmrBtc().GetTradeSideName(*bob.state, false) + " " +
+                                              Btc().GetCoin()->code +
+                                              " redeem transaction dropped: its input was spent by another transaction"));
+            ClockAt(firstLock);
+            const std::string refundTxid = AliceCancelsAndRefunds();
+            ASSERT_EQ(refundTxid.size(), 64u);
+            // Paced steps a minute apart.
+            for (int step = 1; step <= 8 && !bob.swap->GetCommonData("timestamp::bob::refund-send").has_value(); ++step) {
+                ClockAt(firstLock + step * 61);
+                EXPECT_EQ(bob.Run("process-error-state"), "process-error-state");
+            }
+            EXPECT_EQ(Text(bobChain, "bob", "cancel-txid"), cancelTxid);
+            EXPECT_EQ(Text(bobChain, "alice", "refund-txid"), refundTxid);
+            EXPECT_EQ(Text(bob.swap->GetCommunication().data, "alice", "xmr-prv-spend-key"), ShareHex(alice_share_));
+            EXPECT_TRUE(bob.swap->GetCommonData("timestamp::bob::refund-send").has_value());
+            EXPECT_TRUE(Text(bobChain, "bob", "punish-txid").empty());
+            core::swaps::coinswap::SwapClock::SetClock(nullptr);
+            continue;
+        }
+
+        // The first lock has just passed; the second, counted from the cancel's later block, not yet.
+        ClockAt(firstLock);
+        EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-cancel-send");
+        EXPECT_TRUE(Text(bobChain, "bob", "redeem-txid").empty());
+        EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-wait-confirm");
+        EXPECT_EQ(Text(bobChain, "bob", "cancel-txid"), cancelTxid);
+        EXPECT_EQ(bob.Run("xmr-cancel-wait-confirm"), "xmr-cancel-success");
+        EXPECT_EQ(bob.Run("xmr-cancel-success"), "xmr-refund-scan");
+        const int64_t secondLock = bobChain.at("bob").at("cancel-tx-blocktime").get<int64_t>() + kLockSeconds;
+        ASSERT_GT(secondLock, firstLock);
+        EXPECT_EQ(bob.Run("xmr-refund-scan"), "xmr-refund-wait");
+
+        if (at == Case::AliceRefunds) {
+            const std::string refundTxid = AliceCancelsAndRefunds();
+            ASSERT_EQ(refundTxid.size(), 64u);
+            // The scan looks once a minute.
+            ClockAt(firstLock + 61);
+            EXPECT_EQ(bob.Run("xmr-refund-scan"), "xmr-refund-send");
+            EXPECT_EQ(Text(bobChain, "alice", "refund-txid"), refundTxid);
+            EXPECT_EQ(Text(bob.swap->GetCommunication().data, "alice", "xmr-prv-spend-key"), ShareHex(alice_share_));
+            ExpectWholeSpendKey(bob, "bob");
+            EXPECT_TRUE(Text(bobChain, "bob", "punish-txid").empty());
+            // Alice's coins came back to the wallet less the refund's fee, to the unit.
+            const uint64_t fee = std::stoull(alice.swap->GetTransactionData("refund-tx-fee")->get<std::string>());
+            EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == before + cancelAmount - fee; }, 30000));
+        } else {
+            ClockAt(secondLock - 1);
+            EXPECT_EQ(bob.Run("xmr-refund-wait"), "xmr-refund-wait");
+            ClockAt(secondLock);
+            EXPECT_EQ(bob.Run("xmr-refund-wait"), "xmr-punish-send");
+            EXPECT_EQ(bob.Run("xmr-punish-send"), "xmr-punish-wait-confirm");
+            const std::string punishTxid = Text(bobChain, "bob", "punish-txid");
+            ASSERT_EQ(punishTxid.size(), 64u);
+            Chain().Mine(6);
+            EXPECT_EQ(bob.Run("xmr-punish-wait-confirm"), "xmr-punish-success");
+            const auto punish = client_->Call("blockchain.transaction.get", {QString::fromStdString(punishTxid), true});
+            ASSERT_FALSE(punish.isError) << punish.message.toStdString();
+            EXPECT_EQ(punish.result.toObject().value("vin").toArray().at(0).toObject().value("txid").toString().toStdString(),
+                      cancelTxid);
+            // The cancel's output came to Bob's wallet less the punish's fee, to the unit.
+            const uint64_t fee = std::stoull(bob.swap->GetTransactionData("punish-tx-fee")->get<std::string>());
+            EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == before + cancelAmount - fee; }, 30000));
+        }
         core::swaps::coinswap::SwapClock::SetClock(nullptr);
     }
 }
@@ -1900,11 +2024,7 @@ TEST_P(XmrBtcTransactionsChain, AliceTakesBobsShareFromHisRedeemWhateverTrueBran
         const std::string redeemTxid = core::bitcoin::chain::HashToHex(redeem->Txid());
         EXPECT_EQ(Text(alice.swap->GetBlockchainState().data, "bob", "redeem-txid"), redeemTxid);
         EXPECT_EQ(Text(alice.swap->GetCommunication().data, "bob", "xmr-prv-spend-key"), ShareHex(bob_share_));
-        const std::string whole = Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-prv-spend-key");
-        ASSERT_EQ(whole.size(), 64u);
-        EXPECT_FALSE(ed25519::KeysDiffer(
-            ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
-            ed25519::KeyFromHex(Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-pub-spend-key"), false)));
+        ExpectWholeSpendKey(alice, "alice");
         // The lock paid Bob its amount less the redeem's fee.
         const uint64_t fee = std::stoull(bob.swap->GetTransactionData("redeem-tx-fee")->get<std::string>());
         EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == before + kLockSats - fee; }, 30000));
@@ -1952,11 +2072,7 @@ TEST_P(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundWhateverTrueBran
         EXPECT_EQ(Text(bob.swap->GetCommunication().data, "alice", "xmr-prv-spend-key"), ShareHex(alice_share_));
         EXPECT_EQ(Text(bob.swap->GetBlockchainState().data, "alice", "refund-txid"),
                   core::bitcoin::chain::HashToHex(refund->Txid()));
-        const std::string whole = Text(bob.swap->GetCommunication().data, "bob", "comm-xmr-prv-spend-key");
-        ASSERT_EQ(whole.size(), 64u);
-        EXPECT_FALSE(ed25519::KeysDiffer(
-            ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
-            ed25519::KeyFromHex(Text(bob.swap->GetCommunication().data, "bob", "comm-xmr-pub-spend-key"), false)));
+        ExpectWholeSpendKey(bob, "bob");
         // Alice got the cancel's output back less the refund's fee; Bob punished nothing.
         const uint64_t cancelAmount = std::stoull(bob.swap->GetTransactionData("btc-cancel-tx-amount")->get<std::string>());
         const uint64_t fee = std::stoull(alice.swap->GetTransactionData("refund-tx-fee")->get<std::string>());
@@ -1966,10 +2082,6 @@ TEST_P(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundWhateverTrueBran
     }
 }
 
-// Bob's redeem went out but is still unconfirmed once less than his margin of the first lock is
-// left: his share shows in it, and once the lock passes a node may mine Alice's cancel instead. Its
-// fee is fixed by her signature, but its output is his: he sends a child that pays for both, says
-// so in the swap's log, and the child is mined with the redeem.
 // The redeem or refund as `side` recorded it and the child that lifts it, both from the record;
 // the child spends the spend's output back to the same key and the two pay half as much again as
 // the spend alone.
@@ -1990,6 +2102,11 @@ void ExpectChildLifts(Side& side, const char* section, const std::string& kind) 
                                    "txid: " + Text(chain, section, (kind + "-child-txid").c_str())));
 }
 
+// Bob's redeem went out but is still unconfirmed once less than his margin of the first lock is
+// left: his share shows in it, and once the lock passes a node may mine Alice's cancel instead. Its
+// fee is fixed by her signature, but its output is his: he sends a child that pays for both, says
+// so in the swap's log, replaces it by one paying more while both stay unconfirmed (where the
+// chain takes replacements), and the child is mined with the redeem.
 TEST_P(XmrBtcTransactionsChain, BobsRedeemStillUnconfirmedInsideTheMarginIsLiftedByAChild) {
     spends_pay_swap_keys_ = true;
     BobAtHisRedeem();
@@ -2007,11 +2124,71 @@ TEST_P(XmrBtcTransactionsChain, BobsRedeemStillUnconfirmedInsideTheMarginIsLifte
     const std::string childTxid = Text(bobChain, "bob", "redeem-child-txid");
     ASSERT_EQ(childTxid.size(), 64u);
     ExpectChildLifts(bob, "bob", "redeem");
+    const auto childFee = [&] {
+        const auto spend = Transaction::FromHex(Text(bobChain, "bob", "redeem-tx-hex"));
+        const auto child = Transaction::FromHex(Text(bobChain, "bob", "redeem-child-tx-hex"));
+        return spend && child ? spend->outputs.at(0).value - child->outputs.at(0).value : 0;
+    };
+    const uint64_t firstFee = childFee();
 
-    Chain().Mine(6);
+    // A look before the child had its ten minutes leaves it as it is.
     ClockAhead(kInsideTheRedeemMargin + 31);
+    EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-wait-confirm");
+    EXPECT_EQ(Text(bobChain, "bob", "redeem-child-txid"), childTxid);
+
+    // Every ten minutes after, nothing mined: on Bitcoin the child is replaced by one paying more
+    // until the fee ceiling of the spend leaves no room; the Orvelle chain replaces nothing, and
+    // the recorded child stays the one it holds. The first lock has passed by the first of these
+    // looks: Bob turns to the cancel that races his redeem, whose step lifts the redeem as well.
+    const bool bitcoin = GetParam() == ElectrumChain::Kind::Bitcoin;
+    const uint64_t spendFee = std::stoull(bob.swap->GetTransactionData("redeem-tx-fee")->get<std::string>());
+    const uint64_t ceiling = core::statemachine::swaps::coinswap::v1::XmrBtcFeeBounds::Ceiling(kLockSats);
+    std::vector<std::string> children{childTxid};
+    uint64_t fee = firstFee;
+    bool replacedAtLastLook = false;
+    for (int look = 1; look <= 4; ++look) {
+        SCOPED_TRACE("look " + std::to_string(look));
+        ClockAhead(kInsideTheRedeemMargin + look * 601);
+        EXPECT_EQ(bob.Run(look == 1 ? "xmr-redeem-wait-confirm" : "xmr-cancel-send"), "xmr-cancel-send");
+        const std::string now = Text(bobChain, "bob", "redeem-child-txid");
+        EXPECT_LE(spendFee + childFee(), ceiling);
+        replacedAtLastLook = now != children.back();
+        if (replacedAtLastLook) {
+            EXPECT_GT(childFee(), fee);
+            ExpectChildLifts(bob, "bob", "redeem");
+            EXPECT_TRUE(client_->Call("blockchain.transaction.get", {QString::fromStdString(children.back())}).isError);
+            children.push_back(now);
+        }
+        fee = childFee();
+    }
+    const json replaced =
+        core::statemachine::swaps::coinswap::v1::GetJsonValue(bobChain, "bob", "redeem-child-replaced");
+    if (bitcoin) {
+        // Replaced at least once, and at the last look the ceiling left no room.
+        EXPECT_GE(children.size(), 2u);
+        EXPECT_FALSE(replacedAtLastLook);
+        EXPECT_GT(spendFee + fee, ceiling - ceiling / 4);
+        ASSERT_EQ(replaced.size(), children.size() - 1);
+        for (size_t i = 0; i < replaced.size(); ++i) {
+            EXPECT_EQ(replaced[i].value("txid", ""), children[i]);
+        }
+    } else {
+        EXPECT_EQ(children.size(), 1u);
+        EXPECT_EQ(fee, firstFee);
+        EXPECT_TRUE(replaced.empty());
+    }
+    const std::string lastTxid = children.back();
+    EXPECT_FALSE(client_->Call("blockchain.transaction.get", {QString::fromStdString(lastTxid)}).isError);
+
+    // Mined with the redeem, the child that lifted it is the one recorded, and the redeem holds
+    // the lock output against the cancel.
+    Chain().Mine(6);
+    ClockAhead(kInsideTheRedeemMargin + 4 * 601 + 11);
+    EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-redeem-wait-confirm");
+    ClockAhead(kInsideTheRedeemMargin + 4 * 601 + 42);
     EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-success");
-    const auto mined = client_->Call("blockchain.transaction.get", {QString::fromStdString(childTxid), true});
+    EXPECT_EQ(Text(bobChain, "bob", "redeem-child-txid"), lastTxid);
+    const auto mined = client_->Call("blockchain.transaction.get", {QString::fromStdString(lastTxid), true});
     ASSERT_FALSE(mined.isError) << mined.message.toStdString();
     EXPECT_GE(mined.result.toObject().value("confirmations").toInt(), 1);
     core::swaps::coinswap::SwapClock::SetClock(nullptr);
