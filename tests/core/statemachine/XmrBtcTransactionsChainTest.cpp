@@ -765,6 +765,12 @@ TEST_P(XmrBtcTransactionsChain, AnAnswerWithoutAKnownStatusEndsTheExchangeWithTh
         };
     };
     const auto text = [](const std::string& action) { return "Counterparty's " + action + " message has no known status"; };
+    // A new swap up to Bob's signatures, sent.
+    const auto bobSigns = [&] {
+        NewSwap();
+        EXPECT_EQ(RunToBobsCheck(*alice_, *bob_, [](json&) {}), "xmr-init-tx-send");
+        EXPECT_EQ(bob_->Run("xmr-init-tx-send"), "xmr-init-tx-wait-approve");
+    };
 
     {
         SCOPED_TRACE("Alice's transactions");
@@ -776,18 +782,14 @@ TEST_P(XmrBtcTransactionsChain, AnAnswerWithoutAKnownStatusEndsTheExchangeWithTh
     }
     {
         SCOPED_TRACE("Bob's signatures");
-        NewSwap();
-        EXPECT_EQ(RunToBobsCheck(*alice_, *bob_, [](json&) {}), "xmr-init-tx-send");
-        EXPECT_EQ(bob_->Run("xmr-init-tx-send"), "xmr-init-tx-wait-approve");
+        bobSigns();
         bob_->DeliverTo(*alice_, withStatus(nullptr));
         EXPECT_EQ(alice_->Run("btc-init-tx-wait"), "btc-init-tx-error");
         EXPECT_TRUE(HasLog(*alice_->swap, text("xmr-init-tx-send")));
     }
     {
         SCOPED_TRACE("Alice's verdict");
-        NewSwap();
-        EXPECT_EQ(RunToBobsCheck(*alice_, *bob_, [](json&) {}), "xmr-init-tx-send");
-        EXPECT_EQ(bob_->Run("xmr-init-tx-send"), "xmr-init-tx-wait-approve");
+        bobSigns();
         bob_->DeliverTo(*alice_);
         EXPECT_EQ(alice_->Run("btc-init-tx-wait"), "btc-init-tx-verify");
         EXPECT_EQ(alice_->Run("btc-init-tx-verify"), "btc-init-tx-success");
