@@ -400,6 +400,11 @@ void BitcoinAccount::UpdateAddress() {
             key_guard.reset();
             key_guard = GetKeyDataGuard(coins::CategoryIndexType::Receive);
             const KeyData key = *key_guard->GetKeyData();
+            // The walk takes a key whose check failed (the server did not answer in time) as
+            // free. It may be the key just paid, whose notification came once and will not come
+            // again: the address would stay on it until the next payment. Such a key is shown
+            // for now and the walk is tried again.
+            const bool unchecked = key.needs_update.load();
             tasks.submit([this, key] { SubscribeUpdates(key); });
             const std::string text = GetAddressByKey(key);
             {
@@ -411,7 +416,11 @@ void BitcoinAccount::UpdateAddress() {
                 RetryUpdateAddress();
                 return;
             }
-            address_retry_ms.store(kAddressRetryMs);
+            if (unchecked) {
+                RetryUpdateAddress();
+            } else {
+                address_retry_ms.store(kAddressRetryMs);
+            }
             UpdateBalance();
             Q_EMIT AddressUpdated(text);
         } catch (const std::exception& e) {

@@ -297,18 +297,30 @@ func (b *bitcoinChain) broadcast(raw []byte) (string, error) {
 	return txid, b.sync()
 }
 
-func (b *bitcoinChain) estimateFee(blocks int) float64 {
+func (b *bitcoinChain) estimateFee(blocks int) (float64, error) {
 	b.feeMu.Lock()
 	rate := b.feeRate
 	b.feeMu.Unlock()
 	if rate > 0 {
-		return rate
+		return rate, nil
 	}
 	var fee float64
-	if err := b.rpc.call("estimatefee", []any{blocks}, &fee); err != nil || fee <= 0 {
-		return -1
+	if err := b.rpc.call("estimatefee", []any{blocks}, &fee); err != nil {
+		// btcd answers an error of its own while it has too little to estimate from: that is
+		// "no estimate". A node that could not be asked at all (too busy for another client, no
+		// answer in time) is an error, as a real server reports its daemon's failure: answered
+		// as -1 it sent the wallet to the relay fee while the other side of a swap, a moment
+		// later, got the node's real estimate.
+		var answered *rpcError
+		if !errors.As(err, &answered) {
+			return 0, err
+		}
+		return -1, nil
 	}
-	return fee
+	if fee <= 0 {
+		return -1, nil
+	}
+	return fee, nil
 }
 
 func (b *bitcoinChain) relayFee() float64 {

@@ -24,8 +24,9 @@ type backend interface {
 	index() *index
 	// broadcast accepts a raw transaction or fails with the node's own text.
 	broadcast(raw []byte) (string, error)
-	// estimateFee answers the fee rate in coins per 1000 virtual bytes, or -1 when unknown.
-	estimateFee(blocks int) float64
+	// estimateFee answers the fee rate in coins per 1000 virtual bytes, or -1 when unknown; it
+	// fails when the node cannot be asked.
+	estimateFee(blocks int) (float64, error)
 	relayFee() float64
 }
 
@@ -528,7 +529,11 @@ func (ss *session) dispatch(method string, params []any) (any, *replyError) {
 		if err != nil {
 			return nil, err
 		}
-		return ss.s.be.estimateFee(blocks), nil
+		rate, ferr := ss.s.be.estimateFee(blocks)
+		if ferr != nil {
+			return nil, &replyError{2, "daemon error: " + ferr.Error()}
+		}
+		return rate, nil
 	case "blockchain.relayfee":
 		return ss.s.be.relayFee(), nil
 	case "mempool.get_fee_histogram":

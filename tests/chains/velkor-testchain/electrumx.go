@@ -154,7 +154,11 @@ func (a *coreAdapter) dispatch(method string, params []json.RawMessage) (any, er
 		if len(params) > 0 {
 			_ = json.Unmarshal(params[0], &blocks)
 		}
-		if rate := b.estimateFee(blocks); rate > 0 {
+		rate, err := b.estimateFee(blocks)
+		if err != nil {
+			return nil, err
+		}
+		if rate > 0 {
 			return map[string]any{"feerate": rate, "blocks": blocks}, nil
 		}
 		return map[string]any{"errors": []string{"Insufficient data or no feerate found"}, "blocks": blocks}, nil

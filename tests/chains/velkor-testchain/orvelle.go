@@ -121,8 +121,8 @@ func (c *orvelleChain) Stop() {
 
 func (c *orvelleChain) index() *index { return c.ix }
 
-func (c *orvelleChain) estimateFee(int) float64 { return 0.00001 }
-func (c *orvelleChain) relayFee() float64       { return 0.00001 }
+func (c *orvelleChain) estimateFee(int) (float64, error) { return 0.00001, nil }
+func (c *orvelleChain) relayFee() float64                { return 0.00001 }
 
 func (c *orvelleChain) mine(n int) int32 {
 	for i := 0; i < n; i++ {

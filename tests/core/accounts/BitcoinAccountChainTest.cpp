@@ -797,6 +797,40 @@ TEST_F(BitcoinAccountChain, AKeyPaidWhileItsBalanceOrOutputsAreRefusedIsRefreshe
     wallet_->GetWallet().GetBitcoinObserver()->Stop();
 }
 
+// The receive key is paid while the server refuses histories: the notified key cannot be checked,
+// and the walk that moves the address finds it neither used nor known to be free. No second
+// notification of that payment comes, so once the server answers again the account must move the
+// address on and publish the balance by itself, with no new payment and no refresh asked by a page.
+TEST_F(BitcoinAccountChain, TheAddressMovesOnFromAKeyPaidWhileItsHistoryWasRefused) {
+    BitcoinAccount& account = ConnectAndFund({});
+    const std::string address = CurrentAddress(account);
+    const std::string scriptHash = account.GetAddressScriptHash(address).value_or("");
+    ASSERT_FALSE(scriptHash.empty());
+    test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
+    auto& pool = wallet_->GetWallet().GetThreadPool();
+    chain_->RefuseMethods({"blockchain.scripthash.get_history"});
+    Fund(address, "tb", 40'000);
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            const QJsonObject balance =
+                server.Result("blockchain.scripthash.get_balance", {QString::fromStdString(scriptHash)}).toObject();
+            return balance.value("confirmed").toInteger() == 40'000;
+        },
+        30000));
+    // The notification has been handled, and every check of the paid key failed.
+    ASSERT_TRUE(SpinUntil([&] { return pool.get_tasks_total() == 0; }, 60000));
+    ASSERT_EQ(account.GetCurrentAddress().value_or(address), address);
+    chain_->RefuseMethods({});
+    EXPECT_TRUE(SpinUntil(
+        [&] {
+            return account.GetCurrentAddress().value_or(address) != address &&
+                   LastBalance(*balances_) == Balance{40'000, 0};
+        },
+        60000))
+        << "address " << account.GetCurrentAddress().value_or("none");
+    wallet_->GetWallet().GetBitcoinObserver()->Stop();
+}
+
 TEST_P(BitcoinAccountOnServers, SendsAreMinedWithTheirChangeAndAWholeBalanceSendLeavesZero) {
     chain_->SetFeeRate(0.0001);
     BitcoinAccount& account = ConnectAndFund({100'000, 40'000});

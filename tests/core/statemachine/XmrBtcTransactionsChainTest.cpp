@@ -755,6 +755,56 @@ TEST_P(XmrBtcTransactionsChain, AliceRefusesBobsSignaturesUnlessBothHoldAndLocks
     }
 }
 
+// A message of the exchange before the lock whose status is neither a success nor a failure report
+// ends the receiver's swap, as a refusal does, and its log says so: a swap that ended silently
+// leaves the user no way to tell why. Nothing is locked.
+TEST_P(XmrBtcTransactionsChain, AnAnswerWithoutAKnownStatusEndsTheExchangeWithTheReasonInTheLog) {
+    FundWallet();
+    const auto withStatus = [](const char* status) {
+        return [status](const std::string&, json& data) {
+            if (status == nullptr) {
+                data.erase("status");
+            } else {
+                data["status"] = status;
+            }
+        };
+    };
+    const auto text = [](const std::string& action) { return "Counterparty's " + action + " message has no known status"; };
+    // A new swap up to Bob's signatures, sent.
+    const auto bobSigns = [&] {
+        NewSwap();
+        EXPECT_EQ(RunToBobsCheck(*alice_, *bob_, [](json&) {}), "xmr-init-tx-send");
+        EXPECT_EQ(bob_->Run("xmr-init-tx-send"), "xmr-init-tx-wait-approve");
+    };
+
+    {
+        SCOPED_TRACE("Alice's transactions");
+        NewSwap();
+        EXPECT_EQ(alice_->Run("btc-init-tx-send"), "btc-init-tx-wait");
+        alice_->DeliverTo(*bob_, withStatus("pending"));
+        EXPECT_EQ(bob_->Run("xmr-init-tx-wait"), "xmr-init-tx-error");
+        EXPECT_TRUE(HasLog(*bob_->swap, text("btc-init-tx-send")));
+    }
+    {
+        SCOPED_TRACE("Bob's signatures");
+        bobSigns();
+        bob_->DeliverTo(*alice_, withStatus(nullptr));
+        EXPECT_EQ(alice_->Run("btc-init-tx-wait"), "btc-init-tx-error");
+        EXPECT_TRUE(HasLog(*alice_->swap, text("xmr-init-tx-send")));
+    }
+    {
+        SCOPED_TRACE("Alice's verdict");
+        bobSigns();
+        bob_->DeliverTo(*alice_);
+        EXPECT_EQ(alice_->Run("btc-init-tx-wait"), "btc-init-tx-verify");
+        EXPECT_EQ(alice_->Run("btc-init-tx-verify"), "btc-init-tx-success");
+        alice_->DeliverTo(*bob_, withStatus("pending"));
+        EXPECT_EQ(bob_->Run("xmr-init-tx-wait-approve"), "xmr-init-tx-error");
+        EXPECT_TRUE(HasLog(*bob_->swap, text("btc-init-tx-verify")));
+    }
+    EXPECT_FALSE(AlicesLockOnChain());
+}
+
 // Bob holds every fee Alice names to his own fee estimate before he signs anything: a fee on the
 // wrong side of a bound ends his swap with the fee and the bound in his log and tells Alice, whose
 // swap ends too, and nothing goes to the chain. Alice holds her own fees to the same bounds: a

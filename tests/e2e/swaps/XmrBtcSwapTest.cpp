@@ -649,6 +649,10 @@ protected:
         EXPECT_TRUE(alice->IsErrorMode());
         EXPECT_TRUE(bob->IsErrorMode());
         EXPECT_TRUE(Logged(*refused, refusal));
+        if (::testing::Test::HasFailure()) {
+            Print(*maker_, id);
+            Print(*taker_, id);
+        }
     }
 };
 
@@ -685,6 +689,13 @@ TEST_P(XmrBtcSwapLyingPeer, ACancelSignatureWithAnotherSighashByteIsRefusedEithe
         });
         return true;
     });
+    // Both sides read one fee rate. Alice names the fees by her estimate and Bob holds them to his
+    // own before he signs or checks a signature: had his estimate come out higher than hers (the
+    // node answers from what it has seen mined, and a node too busy to answer sends a side to the
+    // relay fee), he would refuse the fees first, rightly, and the signature would never be judged.
+    if (GetParam() == ElectrumChain::Kind::Bitcoin) {
+        chain_->SetFeeRate(0.0001);
+    }
     OpenWallets(4);
     if (HasFatalFailure()) {
         return;

@@ -121,6 +121,12 @@ Received ReceiveAction(const IState& state, const std::string& name, nlohmann::j
     helper.SendMessageConfirmToPeer(action->uuid(), true, swap);
     nlohmann::json parsed;
     if (!helper.ParseActionData(*action, parsed)) {
+        // Refused with its reason in the log, as a message that breaks its table is: a swap that
+        // ends on it must tell the user why.
+        VLOG_ERROR(velkor::log::Main) << "swap " << swap.GetSwapId() << ": peer message " << name << " is not readable";
+        AppendSwapLog(swap, velkor::core::swaps::coinswap::SwapLog::kFailure,
+                      "Counterparty's " + name + " message refused: its data is not readable");
+        SaveAndSignal(state, swap);
         return Received::Unreadable;
     }
     // Every value the handlers read from the peer is checked here, once, against its message's

@@ -57,8 +57,8 @@ void LogHandlerFailure(const IState& state, const std::exception_ptr& failure);
 enum class Received { None, Unreadable, Data };
 // Takes the oldest received peer action of that name and acknowledges it at once (unacknowledged,
 // the peer would resend it for a day), with its data once it fits the table of its message in the
-// swap's pair (SwapMessageValidator); a message that does not fit is refused, with the reason in
-// the swap's log, and its data never reaches the handler.
+// swap's pair (SwapMessageValidator); a message that is not JSON or does not fit is refused, with
+// the reason in the swap's log, and its data never reaches the handler.
 Received ReceiveAction(const IState& state, const std::string& name, nlohmann::json& data);
 
 // Takes the peer's refusal of the setup data ("communication-data-error") when one came: it is

@@ -126,6 +126,47 @@ secp::Message SpendMessage(BitcoinAccount& account, const Transaction& tx, const
     return message;
 }
 
+// Ends the exchange in `error` with `reason` in the log. Every way the exchange ends names its
+// reason there: a swap that ended without one leaves the user no way to tell why.
+bool EndWithReason(IState& state, const std::string& reason, const char* error) {
+    CoinSwap& swap = SwapOf(state);
+    AppendSwapLog(swap, SwapLog::kFailure, reason);
+    SaveAndSignal(state, swap);
+    return state.SetNextState(error);
+}
+
+// The swap's setup time ran out before the exchange was done; nothing is locked.
+bool EndTimedOut(IState& state, const char* error) {
+    return EndWithReason(state, "The swap setup timed out before anything was locked", error);
+}
+
+// A peer's message of `action` that is neither a success nor a failure report.
+bool EndUnknownAnswer(IState& state, const char* action, const char* error) {
+    return EndWithReason(state, std::string("Counterparty's ") + action + " message has no known status", error);
+}
+
+// A step of the exchange; one that fails on an exception ends it in `error` with the failure in
+// the swap's log, as every other end of the exchange does.
+template <typename F>
+bool Step(IState& state, const char* error, F&& body) {
+    std::string failure;
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        LogHandlerFailure(state, std::current_exception());
+        failure = e.what();
+    } catch (...) {
+        LogHandlerFailure(state, std::current_exception());
+        failure = "unknown failure";
+    }
+    try {
+        return EndWithReason(state, "Swap ended before anything was locked: " + failure, error);
+    } catch (...) {
+        LogHandlerFailure(state, std::current_exception());
+    }
+    return state.SetNextState(error);
+}
+
 // Logs the failed check, tells the peer in `action`, and ends the exchange in `error`.
 bool ReportInitTxFailure(IState& state, const std::string& message, const char* action, const char* error) {
     CoinSwap& swap = SwapOf(state);
@@ -217,13 +258,13 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxSend() const {
     return [](IState& state) {
         // The creator that made the handler is gone by the time it runs.
         const WorkerCreatorXmrBtc self;
-        return OrGoTo(state, states::xmrbtc::kBtcInitTxError, [&] {
+        return inittx::Step(state, states::xmrbtc::kBtcInitTxError, [&] {
             CoinSwap& swap = SwapOf(state);
             StateContextHelper& helper = HelperOf(state);
             // Nothing is locked yet: the step is tried again at its pace until the swap's setup
             // time is over.
             if (self.IsStartTimeoutExpired(state)) {
-                return state.SetNextState(states::xmrbtc::kBtcInitTxError);
+                return inittx::EndTimedOut(state, states::xmrbtc::kBtcInitTxError);
             }
             if (!helper.CheckInterval("alice", "init-tx-send", inittx::kInitTxPaceMs, swap)) {
                 return false;
@@ -307,12 +348,13 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxWait() const {
     return [](IState& state) {
         // The creator that made the handler is gone by the time it runs.
         const WorkerCreatorXmrBtc self;
-        return OrGoTo(state, states::xmrbtc::kBtcInitTxError, [&] {
+        return inittx::Step(state, states::xmrbtc::kBtcInitTxError, [&] {
             if (self.IsStartTimeoutExpired(state)) {
-                return state.SetNextState(states::xmrbtc::kBtcInitTxError);
+                return inittx::EndTimedOut(state, states::xmrbtc::kBtcInitTxError);
             }
             nlohmann::json data;
             Received got = ReceiveAction(state, "xmr-init-tx-verify", data);
+            // An unreadable message has its reason in the log already, from where it arrived.
             if (got == Received::Unreadable || (got == Received::Data && data.is_null())) {
                 return state.SetNextState(states::xmrbtc::kBtcInitTxError);
             }
@@ -338,7 +380,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxWait() const {
             if (inittx::IsStatus(data, "failed")) {
                 return inittx::TakePeerFailure(state, data, states::xmrbtc::kBtcInitTxError);
             }
-            return state.SetNextState(states::xmrbtc::kBtcInitTxError);
+            return inittx::EndUnknownAnswer(state, "xmr-init-tx-send", states::xmrbtc::kBtcInitTxError);
         });
     };
 }
@@ -347,7 +389,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxVerify() const {
     return [](IState& state) {
         // The creator that made the handler is gone by the time it runs.
         const WorkerCreatorXmrBtc self;
-        return OrGoTo(state, states::xmrbtc::kBtcInitTxError, [&] {
+        return inittx::Step(state, states::xmrbtc::kBtcInitTxError, [&] {
             CoinSwap& swap = SwapOf(state);
             BitcoinAccount& account = inittx::SwapAccount(state);
             const nlohmann::json& data = swap.GetCommunication().data;
@@ -396,9 +438,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxWait() const {
     return [](IState& state) {
         // The creator that made the handler is gone by the time it runs.
         const WorkerCreatorXmrBtc self;
-        return OrGoTo(state, states::xmrbtc::kXmrInitTxError, [&] {
+        return inittx::Step(state, states::xmrbtc::kXmrInitTxError, [&] {
             if (self.IsStartTimeoutExpired(state)) {
-                return state.SetNextState(states::xmrbtc::kXmrInitTxError);
+                return inittx::EndTimedOut(state, states::xmrbtc::kXmrInitTxError);
             }
             nlohmann::json data;
             const Received got = ReceiveAction(state, "btc-init-tx-send", data);
@@ -408,8 +450,12 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxWait() const {
             if (got == Received::Data && inittx::IsStatus(data, "failed")) {
                 return inittx::TakePeerFailure(state, data, states::xmrbtc::kXmrInitTxError);
             }
-            if (got == Received::Unreadable || !inittx::IsStatus(data, "success")) {
+            // An unreadable message has its reason in the log already, from where it arrived.
+            if (got == Received::Unreadable) {
                 return state.SetNextState(states::xmrbtc::kXmrInitTxError);
+            }
+            if (!inittx::IsStatus(data, "success")) {
+                return inittx::EndUnknownAnswer(state, "btc-init-tx-send", states::xmrbtc::kXmrInitTxError);
             }
             CoinSwap& swap = SwapOf(state);
             for (const char* key : inittx::kInitTxKeys) {
@@ -425,7 +471,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxVerify() const {
     return [](IState& state) {
         // The creator that made the handler is gone by the time it runs.
         const WorkerCreatorXmrBtc self;
-        return OrGoTo(state, states::xmrbtc::kXmrInitTxError, [&] {
+        return inittx::Step(state, states::xmrbtc::kXmrInitTxError, [&] {
             CoinSwap& swap = SwapOf(state);
             BitcoinAccount& account = inittx::SwapAccount(state);
             // Alice's fees first, by this side's own estimate: a fee taken as she named it could
@@ -435,7 +481,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxVerify() const {
             }
             const std::optional<uint64_t> ownRate = inittx::OwnFeeRate(account);
             if (!ownRate) {
-                return self.IsStartTimeoutExpired(state) ? state.SetNextState(states::xmrbtc::kXmrInitTxError) : false;
+                return self.IsStartTimeoutExpired(state) ? inittx::EndTimedOut(state, states::xmrbtc::kXmrInitTxError) : false;
             }
             if (const auto refusal = self.CheckSpendFees(state, *ownRate)) {
                 return inittx::ReportXmrInitTxVerifyFailure(state, inittx::kFeeRefusal + *refusal);
@@ -499,7 +545,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxSend() const {
     return [](IState& state) {
         // The creator that made the handler is gone by the time it runs.
         const WorkerCreatorXmrBtc self;
-        return OrGoTo(state, states::xmrbtc::kXmrInitTxError, [&] {
+        return inittx::Step(state, states::xmrbtc::kXmrInitTxError, [&] {
             CoinSwap& swap = SwapOf(state);
             BitcoinAccount& account = inittx::SwapAccount(state);
             const nlohmann::json& data = swap.GetCommunication().data;
@@ -564,9 +610,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxWaitApprove() const {
     return [](IState& state) {
         // The creator that made the handler is gone by the time it runs.
         const WorkerCreatorXmrBtc self;
-        return OrGoTo(state, states::xmrbtc::kXmrInitTxError, [&] {
+        return inittx::Step(state, states::xmrbtc::kXmrInitTxError, [&] {
             if (self.IsStartTimeoutExpired(state)) {
-                return state.SetNextState(states::xmrbtc::kXmrInitTxError);
+                return inittx::EndTimedOut(state, states::xmrbtc::kXmrInitTxError);
             }
             nlohmann::json data;
             const Received got = ReceiveAction(state, "btc-init-tx-verify", data);
@@ -579,7 +625,11 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxWaitApprove() const {
             if (got == Received::Data && inittx::IsStatus(data, "failed")) {
                 return inittx::TakePeerFailure(state, data, states::xmrbtc::kXmrInitTxError);
             }
-            return state.SetNextState(states::xmrbtc::kXmrInitTxError);
+            // An unreadable message has its reason in the log already, from where it arrived.
+            if (got == Received::Unreadable) {
+                return state.SetNextState(states::xmrbtc::kXmrInitTxError);
+            }
+            return inittx::EndUnknownAnswer(state, "btc-init-tx-verify", states::xmrbtc::kXmrInitTxError);
         });
     };
 }
