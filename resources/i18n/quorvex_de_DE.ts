@@ -1730,6 +1730,22 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
         <translation>Die Sperre der Gegenpartei ist bereits ausgegeben: Dagegen wurde nichts gesperrt</translation>
     </message>
     <message>
+        <source>The swap setup timed out before anything was locked</source>
+        <translation>Die Einrichtung des Swaps lief ab, bevor etwas gesperrt wurde</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message has no known status</source>
+        <translation>Nachricht %1 der Gegenpartei hat keinen bekannten Status</translation>
+    </message>
+    <message>
+        <source>Swap ended before anything was locked: %1</source>
+        <translation>Swap beendet, bevor etwas gesperrt wurde: %1</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: its data is not readable</source>
+        <translation>Nachricht %1 der Gegenpartei abgelehnt: Ihre Daten sind nicht lesbar</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: Bereitstellungs- und Finanzierungstransaktionen verifiziert</translation>
     </message>

@@ -1730,6 +1730,22 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>Counterparty&apos;s lock is already spent: nothing was locked against it</translation>
     </message>
     <message>
+        <source>The swap setup timed out before anything was locked</source>
+        <translation>The swap setup timed out before anything was locked</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message has no known status</source>
+        <translation>Counterparty&apos;s %1 message has no known status</translation>
+    </message>
+    <message>
+        <source>Swap ended before anything was locked: %1</source>
+        <translation>Swap ended before anything was locked: %1</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: its data is not readable</source>
+        <translation>Counterparty&apos;s %1 message refused: its data is not readable</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1 deploy and fund transactions verified</translation>
     </message>

@@ -1730,6 +1730,22 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
         <translation>El bloqueo de la contraparte ya fue gastado: no se bloqueó nada contra él</translation>
     </message>
     <message>
+        <source>The swap setup timed out before anything was locked</source>
+        <translation>La preparación del swap expiró antes de bloquear nada</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message has no known status</source>
+        <translation>El mensaje %1 de la contraparte no tiene un estado conocido</translation>
+    </message>
+    <message>
+        <source>Swap ended before anything was locked: %1</source>
+        <translation>Swap terminado antes de bloquear nada: %1</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: its data is not readable</source>
+        <translation>Mensaje %1 de la contraparte rechazado: sus datos no son legibles</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: transacciones de despliegue y financiación verificadas</translation>
     </message>

@@ -1730,6 +1730,22 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>قفل طرف مقابل پیش‌تر خرج شده است؛ چیزی در برابر آن قفل نشد</translation>
     </message>
     <message>
+        <source>The swap setup timed out before anything was locked</source>
+        <translation>مهلت آماده‌سازی مبادله پیش از قفل شدن هر چیزی به پایان رسید</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message has no known status</source>
+        <translation>پیام %1 طرف مقابل وضعیت شناخته‌شده‌ای ندارد</translation>
+    </message>
+    <message>
+        <source>Swap ended before anything was locked: %1</source>
+        <translation>مبادله پیش از قفل شدن هر چیزی پایان یافت: %1</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: its data is not readable</source>
+        <translation>پیام %1 طرف مقابل رد شد: داده‌های آن خوانا نیست</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: تراکنش‌های استقرار و تأمین وجه تأیید شدند</translation>
     </message>

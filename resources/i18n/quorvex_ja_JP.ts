@@ -1730,6 +1730,22 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>相手方のロックはすでに使われています。それに対しては何もロックしていません</translation>
     </message>
     <message>
+        <source>The swap setup timed out before anything was locked</source>
+        <translation>何もロックされる前にスワップの準備が時間切れになりました</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message has no known status</source>
+        <translation>相手方の%1メッセージの状態が不明です</translation>
+    </message>
+    <message>
+        <source>Swap ended before anything was locked: %1</source>
+        <translation>何もロックされる前にスワップが終了しました: %1</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: its data is not readable</source>
+        <translation>相手方の%1メッセージを拒否しました: データを読み取れません</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: デプロイ取引と資金供給取引を検証しました</translation>
     </message>

@@ -1730,6 +1730,22 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
         <translation>De vergrendeling van de tegenpartij is al uitgegeven: er is niets tegenover vergrendeld</translation>
     </message>
     <message>
+        <source>The swap setup timed out before anything was locked</source>
+        <translation>De voorbereiding van de swap is verlopen voordat er iets werd vergrendeld</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message has no known status</source>
+        <translation>Bericht %1 van de tegenpartij heeft geen bekende status</translation>
+    </message>
+    <message>
+        <source>Swap ended before anything was locked: %1</source>
+        <translation>Swap beëindigd voordat er iets werd vergrendeld: %1</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: its data is not readable</source>
+        <translation>Bericht %1 van de tegenpartij geweigerd: de gegevens zijn niet leesbaar</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: uitrol- en financieringstransacties geverifieerd</translation>
     </message>

@@ -1730,6 +1730,22 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
         <translation>O bloqueio da contraparte já foi gasto: nada foi bloqueado contra ele</translation>
     </message>
     <message>
+        <source>The swap setup timed out before anything was locked</source>
+        <translation>A preparação do swap expirou antes de qualquer bloqueio</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message has no known status</source>
+        <translation>A mensagem %1 da contraparte não tem um estado conhecido</translation>
+    </message>
+    <message>
+        <source>Swap ended before anything was locked: %1</source>
+        <translation>Swap encerrado antes de qualquer bloqueio: %1</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: its data is not readable</source>
+        <translation>Mensagem %1 da contraparte recusada: seus dados não são legíveis</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: transações de implantação e financiamento verificadas</translation>
     </message>

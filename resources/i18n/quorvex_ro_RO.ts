@@ -1730,6 +1730,22 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
         <translation>Blocarea contrapărții este deja cheltuită: nu s-a blocat nimic în schimbul ei</translation>
     </message>
     <message>
+        <source>The swap setup timed out before anything was locked</source>
+        <translation>Pregătirea swapului a expirat înainte de a bloca ceva</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message has no known status</source>
+        <translation>Mesajul %1 al contrapărții nu are o stare cunoscută</translation>
+    </message>
+    <message>
+        <source>Swap ended before anything was locked: %1</source>
+        <translation>Swap încheiat înainte de a bloca ceva: %1</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: its data is not readable</source>
+        <translation>Mesajul %1 al contrapărții a fost refuzat: datele sale nu pot fi citite</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: tranzacțiile de implementare și finanțare au fost verificate</translation>
     </message>

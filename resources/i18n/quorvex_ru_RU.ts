@@ -1730,6 +1730,22 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>Блокировка контрагента уже потрачена: против неё ничего не заблокировано</translation>
     </message>
     <message>
+        <source>The swap setup timed out before anything was locked</source>
+        <translation>Время подготовки свопа истекло до какой-либо блокировки</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message has no known status</source>
+        <translation>Сообщение %1 контрагента не имеет известного статуса</translation>
+    </message>
+    <message>
+        <source>Swap ended before anything was locked: %1</source>
+        <translation>Своп завершён до какой-либо блокировки: %1</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: its data is not readable</source>
+        <translation>Сообщение %1 контрагента отклонено: его данные нечитаемы</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: транзакции развёртывания и финансирования проверены</translation>
     </message>

@@ -1730,6 +1730,22 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>Блокування контрагента вже витрачено: проти нього нічого не заблоковано</translation>
     </message>
     <message>
+        <source>The swap setup timed out before anything was locked</source>
+        <translation>Час підготовки свопу сплив до будь-якого блокування</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message has no known status</source>
+        <translation>Повідомлення %1 контрагента не має відомого статусу</translation>
+    </message>
+    <message>
+        <source>Swap ended before anything was locked: %1</source>
+        <translation>Своп завершено до будь-якого блокування: %1</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: its data is not readable</source>
+        <translation>Повідомлення %1 контрагента відхилено: його дані неможливо прочитати</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: транзакції розгортання та фінансування перевірені</translation>
     </message>

@@ -1730,6 +1730,22 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>对方的锁定已被花费：未针对其锁定任何资金</translation>
     </message>
     <message>
+        <source>The swap setup timed out before anything was locked</source>
+        <translation>在锁定任何资金之前，兑换的准备已超时</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message has no known status</source>
+        <translation>对方的 %1 消息没有已知的状态</translation>
+    </message>
+    <message>
+        <source>Swap ended before anything was locked: %1</source>
+        <translation>在锁定任何资金之前兑换已结束：%1</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: its data is not readable</source>
+        <translation>已拒绝对方的 %1 消息：其数据无法读取</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1：部署交易和注资交易已验证</translation>
     </message>

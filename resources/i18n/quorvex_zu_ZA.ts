@@ -1730,6 +1730,22 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
         <translation>Ukukhiya komunye ohlangothini sekusetshenzisiwe: akukho okukhiyiwe ngokumelene nakho</translation>
     </message>
     <message>
+        <source>The swap setup timed out before anything was locked</source>
+        <translation>Ukulungiselela ukushintshana kuphelelwe yisikhathi ngaphambi kokuba kukhiywe lutho</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message has no known status</source>
+        <translation>Umlayezo %1 wohlangothi olunye awunaso isimo esaziwayo</translation>
+    </message>
+    <message>
+        <source>Swap ended before anything was locked: %1</source>
+        <translation>Ukushintshana kuphele ngaphambi kokuba kukhiywe lutho: %1</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: its data is not readable</source>
+        <translation>Umlayezo %1 wohlangothi olunye wenqatshiwe: idatha yawo ayifundeki</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: ukuthengiselana kokusungula nokuxhasa kuhlolisisiwe</translation>
     </message>
