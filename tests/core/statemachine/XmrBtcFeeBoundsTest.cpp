@@ -146,5 +146,23 @@ TEST(XmrBtcFeeBounds, EachFeeOnTheWrongSideOfEachBoundIsRefusedAndItsEdgePasses)
     }
 }
 
+// The fees a side names at its own estimate pass its own and the peer's check at every rate: each
+// fee rounded up on its own once left the larger cancel a fraction of a unit per byte above the
+// redeem (2,558 for 179 against 2,515 for 176 at a rate of 14,285 to 14,289 per 1000), and both sides refused the swap.
+TEST(XmrBtcFeeBounds, FeesNamedAtAnyRatePassTheirOwnCheck) {
+    for (const int32_t coin : {core::swaps::kBitcoinType, core::swaps::kOrvelleType}) {
+        const Fees vsizes = XmrBtcFeeBounds::Vsizes(coin);
+        for (uint64_t rate = kRelayRate; rate <= 200'000; rate += 7) {
+            const Fees fees = XmrBtcFeeBounds::FeesAt(rate, vsizes);
+            const std::optional<std::string> refusal = XmrBtcFeeBounds::Check(100'000'000, fees, vsizes, rate);
+            ASSERT_FALSE(refusal.has_value()) << "coin " << coin << ", rate " << rate << ": " << *refusal;
+            ASSERT_FALSE(XmrBtcFeeBounds::PaysHigherRate(fees.punish, vsizes.punish, fees.refund, vsizes.refund))
+                << "coin " << coin << ", rate " << rate;
+            // Raised by rounding only: never more than two units above the rate's own fee.
+            ASSERT_LE(fees.redeem, XmrBtcFeeBounds::FeesAt(rate, {vsizes.redeem, 0, 0, 0}).redeem + 2);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velkor::test

@@ -65,8 +65,23 @@ XmrBtcFeeBounds::Spends XmrBtcFeeBounds::Vsizes(int32_t coinType) {
 
 XmrBtcFeeBounds::Spends XmrBtcFeeBounds::FeesAt(uint64_t rate, const Spends& vsizes) {
     using velkor::core::bitcoin::CalculateTxFee;
-    return {CalculateTxFee(rate, vsizes.redeem), CalculateTxFee(rate, vsizes.cancel),
-            CalculateTxFee(rate, vsizes.refund), CalculateTxFee(rate, vsizes.punish)};
+    Spends fees{CalculateTxFee(rate, vsizes.redeem), CalculateTxFee(rate, vsizes.cancel),
+                CalculateTxFee(rate, vsizes.refund), CalculateTxFee(rate, vsizes.punish)};
+    // Each fee is rounded up on its own, so at one rate the larger cancel can come out a fraction
+    // of a unit per byte above the redeem, which the peer refuses (and so would this side). The
+    // spend that shows a key share pays at least the rate of the spend that could outrun it: a
+    // unit or two more at most.
+    const auto atLeastRateOf = [](uint64_t fee, uint64_t vsize, uint64_t otherFee, uint64_t otherVsize) {
+        if (vsize == 0 || otherVsize == 0 || !PaysHigherRate(otherFee, otherVsize, fee, vsize)) {
+            return fee;
+        }
+        // The least fee whose rate is no lower: otherFee * vsize / otherVsize, rounded up; fees
+        // and sizes of real spends keep the product far inside 64 bits.
+        return (otherFee * vsize + otherVsize - 1) / otherVsize;
+    };
+    fees.redeem = atLeastRateOf(fees.redeem, vsizes.redeem, fees.cancel, vsizes.cancel);
+    fees.refund = atLeastRateOf(fees.refund, vsizes.refund, fees.punish, vsizes.punish);
+    return fees;
 }
 
 uint64_t XmrBtcFeeBounds::Floor(uint64_t vsize, uint64_t ownRate) {

@@ -42,7 +42,8 @@ public:
 
     // The virtual sizes of the spends on the chain of a BTC-like coin of `coinType`.
     static Spends Vsizes(int32_t coinType);
-    // The fees of spends of `vsizes` at `rate`, rounded up.
+    // The fees of spends of `vsizes` at `rate`, rounded up; the redeem's and the refund's raised
+    // where rounding left them a lower rate than the cancel's and the punish's.
     static Spends FeesAt(uint64_t rate, const Spends& vsizes);
 
     // The lowest fee of a spend of `vsize` virtual bytes for a side whose own estimate is
