@@ -107,18 +107,20 @@ protected:
         claimer_ = QString::fromStdString("0x" + NewSecret().point.substr(26, 40));
         auto& talk = swap_->GetCommunication().data;
         talk["bob"]["wallet-redeem-identity"] = claimer_.toStdString();
-        // Each side's key material as the key setup makes it, and the shared wallet's public spend
-        // key, as both sides hold them after the exchange.
+        // Each side's keys as the key setup makes them (one secret below both curves' orders is
+        // the Ethereum-side key and the Monero spend key), and the shared wallet's public spend
+        // key, as both sides hold them after the exchange. The cross-curve proof the setup makes of
+        // them, a second or two of CPU per side, is left out: no case here reads it.
         for (auto [side, secret] : {std::pair<const char*, Secret*>{"alice", &alice_}, {"bob", &bob_}}) {
-            core::statemachine::swaps::coinswap::v1::WorkerCreatorXmrEth creator;
-            const auto material = creator.GenerateDleqProof(*std::make_shared<core::statemachine::swaps::coinswap::State>(
-                "x", nullptr, nullptr, [](IState&) { return false; }));
-            ASSERT_TRUE(material);
-            talk[side]["xxx-prv-key"] = material->xxx_prv_key;
-            talk[side]["xxx-pub-key"] = material->xxx_pub_key;
-            talk[side]["xmr-prv-spend-key"] = material->xmr_prv_spend_key;
-            talk[side]["xmr-pub-spend-key"] = material->xmr_pub_spend_key;
-            *secret = {material->xxx_prv_key, material->xxx_pub_key};
+            namespace ed = core::crypto::ed25519;
+            const ed::Key k = ed::ReduceScalar(secp::GenerateRandomScalar(), false);
+            const std::string prv = ed::KeyToHex(k, false);
+            const std::string pub = secp::PointToHex(secp::Secp256k1Helper::Multiply(k), false);
+            talk[side]["xxx-prv-key"] = prv;
+            talk[side]["xxx-pub-key"] = pub;
+            talk[side]["xmr-prv-spend-key"] = prv;
+            talk[side]["xmr-pub-spend-key"] = ed::KeyToHex(ed::ScalarToPoint(k), false);
+            *secret = {prv, pub};
         }
         const auto spend = core::crypto::ed25519::AddPoints(
             core::crypto::ed25519::KeyFromHex(talk["alice"]["xmr-pub-spend-key"].get<std::string>(), false),

@@ -285,27 +285,9 @@ protected:
     }
 
     bool RunToEnd(const std::string& id, std::chrono::seconds limit) {
-        const bool finished = WaitForLastingCondition(
-            [&] {
-                // The taker's record is read only once the maker's machine has ended.
-                const auto a = maker_->StoredSwap(id);
-                if (!a || !a->IsStateMachineFinished()) {
-                    return false;
-                }
-                const auto b = taker_->StoredSwap(id);
-                return b && b->IsStateMachineFinished();
-            },
-            limit);
-        Print(*maker_, id);
-        Print(*taker_, id);
-        return finished;
+        return RunBothToEnd(*maker_, *taker_, id, limit);
     }
-    void Print(BtcEthSwapNode& node, const std::string& id) {
-        const auto swap = node.StoredSwap(id);
-        std::printf("[ %s ] %s\n%s", node.GetAddress().c_str(),
-                    swap ? ("state " + SavedState(*swap)).c_str() : "no stored swap",
-                    swap ? DescribeSwap(*swap).c_str() : "");
-    }
+    void Print(BtcEthSwapNode& node, const std::string& id) { PrintStoredSwap(node, id); }
 
     // Both records finished out of error mode with a confirmed redeem and no refund, and the
     // swap contract on geth emptied.

@@ -122,11 +122,16 @@ using SwapWait = std::function<bool(const std::function<bool()>&, std::chrono::s
 template <typename Node>
 bool RunBothToEnd(Node& maker, Node& taker, const std::string& id, std::chrono::seconds limit,
                   const SwapWait& wait = {}) {
+    // The taker's record is read only once the maker's machine has ended, and the maker's no more
+    // after that: an ended machine stays ended, and every read decrypts and parses a whole record.
+    bool makerEnded = false;
     const auto ended = [&] {
-        // The taker's record is read only once the maker's machine has ended.
-        const auto a = maker.StoredSwap(id);
-        if (!a || !a->IsStateMachineFinished()) {
-            return false;
+        if (!makerEnded) {
+            const auto a = maker.StoredSwap(id);
+            makerEnded = a && a->IsStateMachineFinished();
+            if (!makerEnded) {
+                return false;
+            }
         }
         const auto b = taker.StoredSwap(id);
         return b && b->IsStateMachineFinished();

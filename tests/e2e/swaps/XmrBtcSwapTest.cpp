@@ -10,6 +10,7 @@
 #include "chains/HttpJson.h"
 #include "common/TestLength.h"
 #include "SwapOrderDesk.h"
+#include "SwapPairRun.h"
 #include "XmrSwapChains.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/MoneroAccount.h"
@@ -61,15 +62,6 @@ using core::swaps::coinswap::SwapClock;
 constexpr uint64_t kPiconero = 1'000'000'000'000;
 constexpr int64_t kTradeSats = 100'000;
 constexpr int64_t kStartSats = 1'000'000;
-
-std::string ChainText(const CoinSwap& swap, const std::string& section, const std::string& key) {
-    const auto& data = swap.GetBlockchainState().data;
-    if (!data.is_object() || !data.contains(section) || !data[section].is_object() || !data[section].contains(key) ||
-        !data[section][key].is_string()) {
-        return {};
-    }
-    return data[section][key].get<std::string>();
-}
 
 // Whether a step-log line of the swap holds `text`.
 bool Logged(const CoinSwap& swap, const std::string& text) {
@@ -196,7 +188,8 @@ protected:
         ASSERT_TRUE(program) << btcAddress;
         const auto script = core::bitcoin::chain::Script::PayToWitness(program->version, program->program).GetBytes();
         chain_->FundScript(QByteArray(reinterpret_cast<const char*>(script.data()), qsizetype(script.size())), kStartSats);
-        ASSERT_TRUE(WaitForCondition([&] { return taker_->BtcBalance() >= kStartSats; }, std::chrono::seconds(60)));
+        ASSERT_TRUE(WaitForLastingCondition([&] { return taker_->BtcBalance() >= kStartSats; },
+                                            std::chrono::seconds(60)));
 
         // Two coinbases to the maker (the wallet of the first phrase), unlocked by the 60 blocks
         // after them: in the chain from its start for its first pair of wallets. A later pair is
@@ -206,7 +199,7 @@ protected:
         if (!monero_->ClaimPrepaid(kAbandonArtAddress, 2)) {
             monero_->Pay(kAbandonArtAddress, 2);
         }
-        ASSERT_TRUE(WaitForCondition(
+        ASSERT_TRUE(WaitForLastingCondition(
             [&] { return static_cast<uint64_t>(AwaitBalance(maker_->Xmr(), 120000).confirmed) >= 2 * kPiconero; },
             std::chrono::seconds(180)));
         // The taker's Monero wallet is up to date too before the swap moves coins to it.
@@ -258,23 +251,50 @@ protected:
             limit);
     }
 
-    // WaitFor, showing the records of swap `id` of the wallets still open when the condition is
-    // not met in time: where a side stopped is what a failed run must tell.
+    // WaitFor for a condition that stays true once met (a machine ended, a fact recorded, a balance
+    // reached): each check reads and decrypts whole records, up to a megabyte each, so it is checked
+    // at most every half second, while the chains are still mined at their pace. A wait that must
+    // catch a state the swap passes through keeps WaitFor.
+    bool WaitForLasting(const std::function<bool()>& condition, std::chrono::seconds limit) {
+        return WaitForLastingCondition(condition, limit, [this] { Pump(); });
+    }
+
+    // WaitFor and WaitForLasting, showing the records of swap `id` of the wallets still open when
+    // the condition is not met in time: where a side stopped is what a failed run must tell.
     bool WaitForOrShow(const std::string& id, const std::function<bool()>& condition, std::chrono::seconds limit) {
-        if (WaitFor(condition, limit)) {
-            return true;
-        }
+        return WaitFor(condition, limit) || Show(id);
+    }
+    bool WaitForLastingOrShow(const std::string& id, const std::function<bool()>& condition,
+                              std::chrono::seconds limit) {
+        return WaitForLasting(condition, limit) || Show(id);
+    }
+    // Prints the records of swap `id` of the wallets still open; false.
+    bool Show(const std::string& id) {
         for (XmrBtcSwapNode* node : {maker_.get(), taker_.get()}) {
             if (node != nullptr) {
-                Print(*node, id);
+                PrintStoredSwap(*node, id);
             }
         }
         return false;
     }
 
     bool InState(XmrBtcSwapNode& node, const std::string& id, const std::string& state) {
+        return InAnyState(node, id, {state});
+    }
+    // Whether the node's record of swap `id`, read once, is in one of the states.
+    bool InAnyState(XmrBtcSwapNode& node, const std::string& id, const std::vector<std::string>& states) {
         const auto swap = node.StoredSwap(id);
-        return swap && SavedState(*swap) == state;
+        return swap && std::find(states.begin(), states.end(), SavedState(*swap)) != states.end();
+    }
+
+    // Whether both machines of swap `id` ended or either side recorded a lock of its own, each
+    // record read once.
+    bool EndedOrLocked(const std::string& id) {
+        const auto bob = maker_->StoredSwap(id);
+        const auto alice = taker_->StoredSwap(id);
+        const bool ended = bob && alice && bob->IsStateMachineFinished() && alice->IsStateMachineFinished();
+        return ended || (bob && !ChainText(*bob, "bob", "fund-txid").empty()) ||
+               (alice && !ChainText(*alice, "alice", "fund-txid").empty());
     }
 
     bool Finished(XmrBtcSwapNode& node, const std::string& id) {
@@ -283,21 +303,10 @@ protected:
     }
 
     bool RunToEnd(const std::string& id, std::chrono::seconds limit) {
-        const bool finished = WaitFor(
-            [&] {
-                const auto a = maker_->StoredSwap(id);
-                const auto b = taker_->StoredSwap(id);
-                return a && b && a->IsStateMachineFinished() && b->IsStateMachineFinished();
-            },
-            limit);
-        Print(*maker_, id);
-        Print(*taker_, id);
-        return finished;
-    }
-    void Print(XmrBtcSwapNode& node, const std::string& id) {
-        const auto swap = node.StoredSwap(id);
-        std::printf("[ %s ] %s\n%s", node.GetAddress().c_str(), swap ? ("state " + SavedState(*swap)).c_str() : "no stored swap",
-                    swap ? DescribeSwap(*swap).c_str() : "");
+        return RunBothToEnd(*maker_, *taker_, id, limit,
+                            [this](const std::function<bool()>& ended, std::chrono::seconds wait) {
+                                return WaitForLasting(ended, wait);
+                            });
     }
 
     struct Balances {
@@ -321,7 +330,8 @@ protected:
         EXPECT_FALSE(ChainText(*bob, "bob", "redeem-txid").empty());
         EXPECT_FALSE(ChainText(*alice, "alice", "redeem-txid").empty());
         EXPECT_TRUE(ChainText(*alice, "alice", "cancel-txid").empty());
-        ASSERT_TRUE(WaitFor([&] { return taker_->XmrBalance() > before.taker_xmr; }, std::chrono::seconds(120)));
+        ASSERT_TRUE(WaitForLasting([&] { return taker_->XmrBalance() > before.taker_xmr; },
+                                   std::chrono::seconds(120)));
         const uint64_t received = taker_->XmrBalance() - before.taker_xmr;
         EXPECT_LE(received, kPiconero + thirdParty);
         EXPECT_GT(received, kPiconero + thirdParty - (thirdParty == 0 ? kPiconero / 100 : kPiconero / 2));
@@ -332,7 +342,7 @@ protected:
         // the lock's change or the redeem yet, so it is read again for a while.
         int64_t paid = 0;
         int64_t got = 0;
-        WaitFor(
+        WaitForLasting(
             [&] {
                 paid = before.taker_sats - taker_->BtcBalance();
                 got = maker_->BtcBalance() - before.maker_sats;
@@ -349,7 +359,7 @@ protected:
     // formed it, and the blocks after which they can be spent follow; what it paid.
     uint64_t PayTheSharedAddress(const std::string& id, int coins) {
         std::string shared;
-        EXPECT_TRUE(WaitFor(
+        EXPECT_TRUE(WaitForLasting(
             [&] {
                 const auto bob = maker_->StoredSwap(id);
                 shared = bob ? ChainText(*bob, "bob", "fund-address") : std::string();
@@ -425,8 +435,9 @@ TEST_P(XmrBtcSwap, TakerBuyingMoneroEndsInTheExchange) {
     taker_.reset();
     taker_ = Open(1);
     taker_->Start();
-    EXPECT_TRUE(WaitFor([&] { return WalletFiles(folder, kHappyId) == 0 && WalletFiles(folder, lockCheck) == 0; },
-                        std::chrono::seconds(60)));
+    EXPECT_TRUE(WaitForLasting(
+        [&] { return WalletFiles(folder, kHappyId) == 0 && WalletFiles(folder, lockCheck) == 0; },
+        std::chrono::seconds(60)));
     EXPECT_EQ(WalletFiles(folder, kUnfinishedId), 3);
 }
 
@@ -532,7 +543,7 @@ TEST_P(XmrBtcSwapMessages, TheSecretsVerdictLostUntilBobHasEndedStillReachesAlic
     const auto trade = MakeXmrBtcTrade(id, *maker_, *taker_, "1", kTradeSats);
     maker_->GetProcessor().StartNewSwap(trade);
     taker_->GetProcessor().StartNewSwap(trade);
-    ASSERT_TRUE(WaitForOrShow(
+    ASSERT_TRUE(WaitForLastingOrShow(
         id,
         [&] {
             const auto bob = maker_->StoredSwap(id);
@@ -592,15 +603,9 @@ TEST_P(XmrBtcSwapFees, MakerRefusesAPunishFeeThatTakesTheWholeCancelOutputAndNot
         const auto swap = node.StoredSwap(id);
         return swap && !ChainText(*swap, section, "fund-txid").empty();
     };
-    ASSERT_TRUE(WaitForOrShow(
-        id,
-        [&] {
-            return (Finished(*maker_, id) && Finished(*taker_, id)) || locked(*maker_, "bob") ||
-                   locked(*taker_, "alice");
-        },
-        std::chrono::seconds(600)));
-    Print(*maker_, id);
-    Print(*taker_, id);
+    ASSERT_TRUE(WaitForLastingOrShow(id, [&] { return EndedOrLocked(id); }, std::chrono::seconds(600)));
+    PrintStoredSwap(*maker_, id);
+    PrintStoredSwap(*taker_, id);
     std::string fee;
     {
         std::lock_guard lock(lie->mutex);
@@ -650,8 +655,8 @@ protected:
         EXPECT_TRUE(bob->IsErrorMode());
         EXPECT_TRUE(Logged(*refused, refusal));
         if (::testing::Test::HasFailure()) {
-            Print(*maker_, id);
-            Print(*taker_, id);
+            PrintStoredSwap(*maker_, id);
+            PrintStoredSwap(*taker_, id);
         }
     }
 };
@@ -706,18 +711,9 @@ TEST_P(XmrBtcSwapLyingPeer, ACancelSignatureWithAnotherSighashByteIsRefusedEithe
         const auto trade = MakeXmrBtcTrade(lie.id, *maker_, *taker_, "1", kTradeSats);
         maker_->GetProcessor().StartNewSwap(trade);
         taker_->GetProcessor().StartNewSwap(trade);
-        const auto locked = [&](XmrBtcSwapNode& node, const char* section) {
-            const auto swap = node.StoredSwap(lie.id);
-            return swap && !ChainText(*swap, section, "fund-txid").empty();
-        };
         // Ends as soon as either side locks: on a swap that took the signature, that is the fault.
-        ASSERT_TRUE(WaitForOrShow(
-            lie.id,
-            [&] {
-                return (Finished(*maker_, lie.id) && Finished(*taker_, lie.id)) || locked(*taker_, "alice") ||
-                       locked(*maker_, "bob");
-            },
-            std::chrono::seconds(400)));
+        ASSERT_TRUE(WaitForLastingOrShow(lie.id, [&] { return EndedOrLocked(lie.id); },
+                                         std::chrono::seconds(400)));
         ASSERT_NO_FATAL_FAILURE(ExpectRefusedBeforeAnyLock(lie.id, lie.key == "btc-cancel-tx-sig-bob" ? *taker_ : *maker_,
                                                            "Invalid signature of the cancel transaction"));
     }
@@ -749,7 +745,7 @@ protected:
     // checks his lock or hands over her secret.
     void StopTakerOnceBothLocked(const std::string& id) {
         ASSERT_TRUE(WaitForOrShow(
-            id, [&] { return InState(*maker_, id, "xmr-fund-wait-confirm") || InState(*maker_, id, "xmr-fund-wait-verify"); },
+            id, [&] { return InAnyState(*maker_, id, {"xmr-fund-wait-confirm", "xmr-fund-wait-verify"}); },
             std::chrono::seconds(400)));
         taker_.reset();
     }
@@ -757,7 +753,7 @@ protected:
     void PassFirstLockUntilBobCancelled(const std::string& id) {
         AdvanceTime(700);
         ASSERT_TRUE(WaitForOrShow(
-            id, [&] { return InState(*maker_, id, "xmr-refund-wait") || InState(*maker_, id, "xmr-refund-scan"); },
+            id, [&] { return InAnyState(*maker_, id, {"xmr-refund-wait", "xmr-refund-scan"}); },
             std::chrono::seconds(300)));
     }
 
@@ -790,7 +786,7 @@ protected:
         });
         StartTrade(id);
         std::string shared;
-        ASSERT_TRUE(WaitFor(
+        ASSERT_TRUE(WaitForLasting(
             [&] {
                 const auto bob = maker_->StoredSwap(id);
                 shared = bob ? ChainText(*bob, "bob", "fund-address") : std::string();
@@ -806,7 +802,7 @@ protected:
         // of his is spendable again.
         std::shared_ptr<core::transaction::IBuildResult> built;
         const core::transaction::XmrBuildResult* xmr = nullptr;
-        ASSERT_TRUE(WaitFor(
+        ASSERT_TRUE(WaitForLasting(
             [&] {
                 built = Await(maker_->Xmr().BuildTransaction(params), 120000);
                 xmr = dynamic_cast<const core::transaction::XmrBuildResult*>(built.get());
@@ -821,7 +817,7 @@ protected:
             lie->address = destination;
         }
         // Alice takes the notice and judges the payment it names at least once.
-        ASSERT_TRUE(WaitFor(
+        ASSERT_TRUE(WaitForLasting(
             [&] {
                 const auto alice = taker_->StoredSwap(id);
                 return alice && ChainText(*alice, "bob", "fund-txid") == paid &&
@@ -867,7 +863,9 @@ protected:
         EXPECT_GT(lost, 0);
         EXPECT_LT(lost, 10'000);
         EXPECT_EQ(maker_->BtcBalance(), maker_sats_);
-        ASSERT_TRUE(WaitFor([&] { return maker_->XmrBalance() + kPiconero / 100 > maker_xmr_; }, std::chrono::seconds(120)));
+        ASSERT_TRUE(
+            WaitForLasting([&] { return maker_->XmrBalance() + kPiconero / 100 > maker_xmr_; },
+                           std::chrono::seconds(120)));
         EXPECT_LE(maker_->XmrBalance(), maker_xmr_);
     }
 
@@ -896,7 +894,7 @@ protected:
         ASSERT_GT(fee("cancel-tx-fee"), 0);
         ASSERT_GT(fee("refund-tx-fee"), 0);
         const int64_t aliceHas = paidOut - fee("cancel-tx-fee") - fee("refund-tx-fee");
-        WaitFor([&] { return taker_->BtcBalance() == aliceHas; }, std::chrono::seconds(60));
+        WaitForLasting([&] { return taker_->BtcBalance() == aliceHas; }, std::chrono::seconds(60));
         EXPECT_EQ(taker_->BtcBalance(), aliceHas);
 
         std::vector<std::string> moneroTxids = {ChainText(*bob, "bob", "fund-txid")};
@@ -911,7 +909,7 @@ protected:
         }
         const uint64_t fees = MoneroFees(moneroTxids);
         ASSERT_GT(fees, 0u);
-        WaitFor([&] { return maker_->XmrBalance() + fees == maker_xmr_; }, std::chrono::seconds(120));
+        WaitForLasting([&] { return maker_->XmrBalance() + fees == maker_xmr_; }, std::chrono::seconds(120));
         EXPECT_EQ(maker_->XmrBalance() + fees, maker_xmr_);
     }
 
@@ -955,8 +953,9 @@ TEST_P(XmrOrvSwapWaysBack, TakerWhoseMoneroNeverComesCancelsAndRefunds) {
     ASSERT_TRUE(WaitFor([&] { return InState(*taker_, "xmr-orv-no-lock", "btc-fund-wait-verify"); },
                         std::chrono::seconds(300)));
     AdvanceTime(700);
-    const bool finished = WaitFor([&] { return Finished(*taker_, "xmr-orv-no-lock"); }, std::chrono::seconds(400));
-    Print(*taker_, "xmr-orv-no-lock");
+    const bool finished = WaitForLasting([&] { return Finished(*taker_, "xmr-orv-no-lock"); },
+                                         std::chrono::seconds(400));
+    PrintStoredSwap(*taker_, "xmr-orv-no-lock");
     ASSERT_TRUE(finished);
     const auto alice = taker_->StoredSwap("xmr-orv-no-lock");
     EXPECT_FALSE(ChainText(*alice, "alice", "refund-txid").empty());
@@ -985,7 +984,8 @@ TEST_P(XmrOrvSwapWaysBack, MakerWhoseTakerVanishesAfterTheLocksPunishes) {
     PassFirstLockUntilBobCancelled("xmr-orv-punish");
     AdvanceTime(700);
     ASSERT_TRUE(
-        WaitForOrShow("xmr-orv-punish", [&] { return Finished(*maker_, "xmr-orv-punish"); }, std::chrono::seconds(400)));
+        WaitForLastingOrShow("xmr-orv-punish", [&] { return Finished(*maker_, "xmr-orv-punish"); },
+                             std::chrono::seconds(400)));
     const auto bob = maker_->StoredSwap("xmr-orv-punish");
     EXPECT_FALSE(bob->IsErrorMode());
     EXPECT_FALSE(ChainText(*bob, "bob", "punish-txid").empty());
@@ -1006,7 +1006,7 @@ TEST_P(XmrOrvSwapWaysBack, MakerInErrorModeAfterBothLocksSweepsHisMoneroBackFrom
     maker_.reset();
     taker_ = Open(1);
     taker_->Start();
-    ASSERT_TRUE(WaitForOrShow(
+    ASSERT_TRUE(WaitForLastingOrShow(
         id,
         [&] {
             const auto alice = taker_->StoredSwap(id);
@@ -1039,8 +1039,8 @@ TEST_P(XmrOrvSwapWaysBack, MakerWhoseRedeemTheNodeRefusesCancelsAfterTheFirstLoc
     ASSERT_TRUE(WaitForOrShow(
         id,
         [&] {
-            return InState(*maker_, id, "xmr-fund-wait-confirm") || InState(*maker_, id, "xmr-fund-wait-verify") ||
-                   InState(*maker_, id, "xmr-secret-wait");
+            return InAnyState(*maker_, id,
+                              {"xmr-fund-wait-confirm", "xmr-fund-wait-verify", "xmr-secret-wait"});
         },
         std::chrono::seconds(400)));
     chain_->SetFaults(true, false);
@@ -1051,7 +1051,7 @@ TEST_P(XmrOrvSwapWaysBack, MakerWhoseRedeemTheNodeRefusesCancelsAfterTheFirstLoc
         [&] {
             const auto bob = maker_->StoredSwap(id);
             return bob && SavedState(*bob) == "xmr-redeem-send" && !ChainText(*bob, "bob", "redeem-txid").empty() &&
-                   (InState(*taker_, id, "btc-redeem-scan") || InState(*taker_, id, "btc-redeem-wait"));
+                   InAnyState(*taker_, id, {"btc-redeem-scan", "btc-redeem-wait"});
         },
         std::chrono::seconds(400)));
     taker_.reset();
@@ -1061,7 +1061,7 @@ TEST_P(XmrOrvSwapWaysBack, MakerWhoseRedeemTheNodeRefusesCancelsAfterTheFirstLoc
     chain_->SetFaults(false, false);
     ASSERT_TRUE(cancelling);
     ASSERT_TRUE(WaitForOrShow(
-        id, [&] { return InState(*maker_, id, "xmr-refund-wait") || InState(*maker_, id, "xmr-refund-scan"); },
+        id, [&] { return InAnyState(*maker_, id, {"xmr-refund-wait", "xmr-refund-scan"}); },
         std::chrono::seconds(300)));
     taker_ = Open(1);
     taker_->Start();
@@ -1082,7 +1082,7 @@ TEST_P(XmrOrvSwapWaysBack, TakerInErrorModeAfterTheSecondLockStillRefundsAndTheM
     AdvanceTime(700);
     ASSERT_NO_FATAL_FAILURE(OpenInErrorMode(taker_, 1, id));
     taker_->Start();
-    ASSERT_TRUE(WaitForOrShow(id, [&] { return Finished(*taker_, id); }, std::chrono::seconds(600)));
+    ASSERT_TRUE(WaitForLastingOrShow(id, [&] { return Finished(*taker_, id); }, std::chrono::seconds(600)));
     const auto alice = taker_->StoredSwap(id);
     ASSERT_TRUE(alice);
     EXPECT_TRUE(alice->IsErrorMode());
@@ -1139,7 +1139,7 @@ TEST_P(XmrOrvSwapWaysBack, MakerRefusesALockReportedAsAnotherTransactionPayingTh
     StartTrade(id);
     const uint64_t taker_xmr = taker_->XmrBalance();
     std::string lockAddress;
-    ASSERT_TRUE(WaitForOrShow(
+    ASSERT_TRUE(WaitForLastingOrShow(
         id,
         [&] {
             const auto alice = taker_->StoredSwap(id);
@@ -1159,7 +1159,7 @@ TEST_P(XmrOrvSwapWaysBack, MakerRefusesALockReportedAsAnotherTransactionPayingTh
         lie->vout = other.vout;
     }
     // Ends as soon as Bob locks: on a wallet that took the other transaction, that is the fault.
-    ASSERT_TRUE(WaitForOrShow(
+    ASSERT_TRUE(WaitForLastingOrShow(
         id,
         [&] {
             const auto bob = maker_->StoredSwap(id);

@@ -133,7 +133,8 @@ protected:
             chain_->WaitForReceipt(chain_->Send(funder, QString::fromStdString(node->Address()), kStartWei));
         }
         chain_->TransferTokens(funder, usdt_, QString::fromStdString(taker_->Address()), kStartTokens);
-        ASSERT_TRUE(WaitForCondition([&] { return maker_->MoneroBalance().first > 0; }, std::chrono::seconds(300)));
+        ASSERT_TRUE(WaitForLastingCondition([&] { return maker_->MoneroBalance().first > 0; },
+                                            std::chrono::seconds(300)));
         xmr_.StartMining(1000);
     }
 
@@ -168,15 +169,16 @@ protected:
         EXPECT_TRUE(ChainText(*bob, "bob", "refund-txid").empty());
     }
 
-    // Waits until the node's record of the swap holds a text under `section` and `key`.
+    // Waits until the node's record of the swap holds a text under `section` and `key`: at most
+    // half a second late, as the text stays once written, or, `quick`, within 50 ms, for a case
+    // that must act before the swap goes much further.
     static bool WaitForChainText(XmrEthSwapNode& node, const std::string& id, const char* section, const char* key,
-                                 std::chrono::seconds limit) {
-        return WaitForCondition(
-            [&] {
-                const auto swap = node.StoredSwap(id);
-                return swap && !ChainText(*swap, section, key).empty();
-            },
-            limit);
+                                 std::chrono::seconds limit, bool quick = false) {
+        const auto written = [&] {
+            const auto swap = node.StoredSwap(id);
+            return swap && !ChainText(*swap, section, key).empty();
+        };
+        return quick ? WaitForCondition(written, limit) : WaitForLastingCondition(written, limit);
     }
 
     LoopbackNetwork network_;
@@ -213,7 +215,8 @@ TEST_F(XmrEthSwap, XmrAgainstEtherEndsInTheExchange) {
     EXPECT_LT(Wei(*maker_) - makerWei, kWei / 2);
     EXPECT_GT(takerWei - Wei(*taker_), kWei / 2);
     EXPECT_LT(takerWei - Wei(*taker_), kWei / 2 + kWei / 100);
-    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*taker_) > takerXmr; }, std::chrono::seconds(120)));
+    ASSERT_TRUE(WaitForLastingCondition([&] { return Piconero(*taker_) > takerXmr; },
+                                        std::chrono::seconds(120)));
     EXPECT_GT(Piconero(*taker_) - takerXmr, 2 * kPiconero - kPiconero / 100);
     EXPECT_LT(Piconero(*taker_) - takerXmr, 2 * kPiconero);
     EXPECT_GT(makerXmr - Piconero(*maker_), 2 * kPiconero);
@@ -246,7 +249,8 @@ TEST_F(XmrEthSwap, XmrAgainstATokenEndsInTheExchange) {
     ExpectExchange("xmr-usdt");
     EXPECT_EQ(Tokens(*maker_), cpp_int(100'000'000));
     EXPECT_EQ(Tokens(*taker_), cpp_int(kStartTokens - 100'000'000));
-    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*taker_) > takerXmr; }, std::chrono::seconds(120)));
+    ASSERT_TRUE(WaitForLastingCondition([&] { return Piconero(*taker_) > takerXmr; },
+                                        std::chrono::seconds(120)));
     EXPECT_GT(Piconero(*taker_) - takerXmr, 2 * kPiconero - kPiconero / 100);
 }
 
@@ -260,7 +264,8 @@ TEST_F(XmrEthSwap, LostAndDoubledMessagesStillEndInTheExchange) {
     ASSERT_TRUE(RunToEnd("lossy", std::chrono::seconds(600)));
     ExpectExchange("lossy");
     EXPECT_EQ(chain_->Balance(contract_), "0");
-    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*maker_) < makerXmr - 2 * kPiconero; }, std::chrono::seconds(120)));
+    ASSERT_TRUE(WaitForLastingCondition([&] { return Piconero(*maker_) < makerXmr - 2 * kPiconero; },
+                                        std::chrono::seconds(120)));
     EXPECT_GT(Piconero(*maker_), makerXmr - 2 * kPiconero - kPiconero / 100);
 }
 
@@ -286,7 +291,8 @@ TEST_F(XmrEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
     ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(600)));
     ExpectExchange(id);
     EXPECT_EQ(chain_->Balance(contract_), "0");
-    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*taker_) > takerXmr; }, std::chrono::seconds(120)));
+    ASSERT_TRUE(WaitForLastingCondition([&] { return Piconero(*taker_) > takerXmr; },
+                                        std::chrono::seconds(120)));
     EXPECT_GT(Piconero(*taker_) - takerXmr, kPiconero - kPiconero / 100);
 }
 
@@ -357,13 +363,13 @@ TEST_F(XmrEthSwap, BobWhoLocksButNeverClaimsSweepsHisXmrBackAfterAlicesRefund) {
     Start(MakeXmrEthTrade("no-claim", *maker_, *taker_, "2", "ETH", "0.5"));
     // Bob stops as soon as Alice has his report of the lock: she has still to check it and make the
     // swap ready before he could claim.
-    ASSERT_TRUE(WaitForChainText(*taker_, "no-claim", "bob", "fund-txid", std::chrono::seconds(300)));
+    ASSERT_TRUE(WaitForChainText(*taker_, "no-claim", "bob", "fund-txid", std::chrono::seconds(300), true));
     maker_.reset();
     // Alice's swap ends only once Bob has her last messages, so what is awaited is her refund.
     ASSERT_TRUE(WaitForChainText(*taker_, "no-claim", "alice", "refund-tx-confirmations", std::chrono::seconds(300)));
     // With her ether back the swap is over for her, and her record says so while her machine waits
     // to hand Bob her last messages.
-    ASSERT_TRUE(WaitForCondition(
+    ASSERT_TRUE(WaitForLastingCondition(
         [&] {
             const auto swap = taker_->StoredSwap("no-claim");
             return swap && swap->IsSwapFinished();
@@ -372,13 +378,13 @@ TEST_F(XmrEthSwap, BobWhoLocksButNeverClaimsSweepsHisXmrBackAfterAlicesRefund) {
     // Back once the second window is over, when only a sweep is left to him.
     const std::string window2 = ChainText(*taker_->StoredSwap("no-claim"), "alice", "fund-swap-timeout-2-sec");
     ASSERT_FALSE(window2.empty());
-    ASSERT_TRUE(WaitForCondition([&] { return QDateTime::currentSecsSinceEpoch() > std::stoll(window2); },
-                                 std::chrono::seconds(300)));
+    ASSERT_TRUE(WaitForLastingCondition(
+        [&] { return QDateTime::currentSecsSinceEpoch() > std::stoll(window2); }, std::chrono::seconds(300)));
     maker_ = OpenNode("maker-node", 0, xmr_.ServerEntry(), kShortLock);
     maker_->Start();
     // Alice's record stays in its last state while Bob has not taken her verdict on his lock,
     // which he no longer needs: Bob's ending is what is awaited.
-    const bool ended = WaitForCondition(
+    const bool ended = WaitForLastingCondition(
         [&] {
             const auto swap = maker_->StoredSwap("no-claim");
             return swap && swap->IsStateMachineFinished();
@@ -402,7 +408,7 @@ TEST_F(XmrEthSwap, BobWhoLocksButNeverClaimsSweepsHisXmrBackAfterAlicesRefund) {
     EXPECT_LT(takerWei - Wei(*taker_), kWei / 100);
     EXPECT_EQ(Wei(*maker_), makerWei);
     // Bob has his XMR back less the lock's and the sweep's fees.
-    ASSERT_TRUE(WaitForCondition(
+    ASSERT_TRUE(WaitForLastingCondition(
         [&] {
             const cpp_int now = Piconero(*maker_);
             return now < makerXmr && makerXmr - now < kPiconero / 100;
@@ -442,7 +448,7 @@ TEST_F(XmrEthSwap, ALockReportedAtAnotherAddressIsRefusedAndBothTakeTheirCoinsBa
     EXPECT_EQ(chain_->Balance(contract_), "0");
     EXPECT_LT(takerWei - Wei(*taker_), kWei / 100);
     // Bob lost only the two Monero fees.
-    ASSERT_TRUE(WaitForCondition(
+    ASSERT_TRUE(WaitForLastingCondition(
         [&] {
             const cpp_int now = Piconero(*maker_);
             return now < makerXmr && makerXmr - now < kPiconero / 100;
@@ -488,7 +494,12 @@ TEST_F(XmrEthSwap, BobWhoseLockAliceRefusesBeforeSheGoesAwayClaimsBetweenTheWind
     // His claim goes only once the chain's newest block is past the first window: blocks keep
     // coming meanwhile, as on a chain that mines all the time, from accounts the swap does not use.
     auto lastBlock = std::chrono::steady_clock::now();
-    const bool claimed = WaitForCondition(
+    const bool claimed = WaitForLastingCondition(
+        [&] {
+            const auto swap = maker_->StoredSwap("refused");
+            return swap && !ChainText(*swap, "bob", "redeem-tx-confirmations").empty();
+        },
+        std::chrono::seconds(400),
         [&] {
             if (std::chrono::steady_clock::now() - lastBlock > std::chrono::seconds(5)) {
                 lastBlock = std::chrono::steady_clock::now();
@@ -498,10 +509,7 @@ TEST_F(XmrEthSwap, BobWhoseLockAliceRefusesBeforeSheGoesAwayClaimsBetweenTheWind
                     // No block this time; the next try comes in five seconds.
                 }
             }
-            const auto swap = maker_->StoredSwap("refused");
-            return swap && !ChainText(*swap, "bob", "redeem-tx-confirmations").empty();
-        },
-        std::chrono::seconds(400));
+        });
     PrintStoredSwap(*maker_, "refused");
     ASSERT_TRUE(claimed);
 
@@ -514,7 +522,8 @@ TEST_F(XmrEthSwap, BobWhoseLockAliceRefusesBeforeSheGoesAwayClaimsBetweenTheWind
     // Bob has the ether less the claim's gas, and gave his XMR and the lock's fee.
     EXPECT_GT(Wei(*maker_) - makerWei, kWei / 2 - kWei / 100);
     EXPECT_LT(Wei(*maker_) - makerWei, kWei / 2);
-    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*maker_) < makerXmr - 2 * kPiconero; }, std::chrono::seconds(120)));
+    ASSERT_TRUE(WaitForLastingCondition([&] { return Piconero(*maker_) < makerXmr - 2 * kPiconero; },
+                                        std::chrono::seconds(120)));
     EXPECT_GT(Piconero(*maker_), makerXmr - 2 * kPiconero - kPiconero / 100);
 }
 
@@ -529,7 +538,7 @@ TEST_F(XmrEthSwap, AClaimFromAnotherAddressWithoutANoticeStillLetsAliceSweepTheX
     const cpp_int bobWei(chain_->Balance(bobAddress).toStdString());
     Start(MakeXmrEthTrade("elsewhere", *maker_, *taker_, "2", "ETH", "0.5"));
     // Bob goes away once Alice has his report of the lock; the case claims for him, with his secret.
-    ASSERT_TRUE(WaitForChainText(*taker_, "elsewhere", "bob", "fund-txid", std::chrono::seconds(300)));
+    ASSERT_TRUE(WaitForChainText(*taker_, "elsewhere", "bob", "fund-txid", std::chrono::seconds(300), true));
     const auto bob = maker_->StoredSwap("elsewhere");
     ASSERT_TRUE(bob);
     const std::string secret = bob->GetCommunication().data["bob"].value("xxx-prv-key", "");
@@ -568,8 +577,9 @@ TEST_F(XmrEthSwap, AClaimFromAnotherAddressWithoutANoticeStillLetsAliceSweepTheX
     EXPECT_EQ(ChainText(*after, "bob", "redeem-txid"), claim.toStdString());
     EXPECT_TRUE(ChainText(*after, "alice", "refund-txid").empty());
     // The XMR less the two Monero fees.
-    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*taker_) - takerXmr > 2 * kPiconero - kPiconero / 100; },
-                                 std::chrono::seconds(120)));
+    ASSERT_TRUE(WaitForLastingCondition(
+        [&] { return Piconero(*taker_) - takerXmr > 2 * kPiconero - kPiconero / 100; },
+        std::chrono::seconds(120)));
     EXPECT_LT(Piconero(*taker_) - takerXmr, 2 * kPiconero);
 }
 
@@ -624,7 +634,8 @@ TEST_P(XmrEthSwapRestart, AWalletStoppedAtAStateAndOpenedAgainStillEndsInTheExch
     ExpectExchange("restart");
     EXPECT_EQ(chain_->Balance(contract_), "0");
     // Bob paid 2 XMR and one fee, not a second lock.
-    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*maker_) < makerXmr - 2 * kPiconero; }, std::chrono::seconds(120)));
+    ASSERT_TRUE(WaitForLastingCondition([&] { return Piconero(*maker_) < makerXmr - 2 * kPiconero; },
+                                        std::chrono::seconds(120)));
     EXPECT_GT(Piconero(*maker_), makerXmr - 2 * kPiconero - kPiconero / 100);
 }
 

@@ -224,11 +224,11 @@ std::shared_ptr<core::trades::ITrade> MakeScriptedTrade(const std::string& id, c
 namespace {
 
 // Checks the condition at once, then at a pace of a tenth of the time waited so far, at most every
-// `slowest`, while queued signals are still handled every 5 ms: a condition often reads and
-// decrypts whole swap records or asks a node, and checked every 5 ms for minutes that kept a core
-// busy.
+// `slowest`, while queued signals are still handled, and `meanwhile` (when given) run, every 5 ms:
+// a condition often reads and decrypts whole swap records or asks a node, and checked every 5 ms
+// for minutes that kept a core busy.
 bool WaitPaced(const std::function<bool()>& condition, std::chrono::milliseconds limit,
-               std::chrono::milliseconds slowest) {
+               std::chrono::milliseconds slowest, const std::function<void()>& meanwhile = {}) {
     using std::chrono::milliseconds;
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + limit;
@@ -241,6 +241,9 @@ bool WaitPaced(const std::function<bool()>& condition, std::chrono::milliseconds
             }
             nextCheck = now + std::clamp(std::chrono::duration_cast<milliseconds>(now - start) / 10, milliseconds(5),
                                          slowest);
+        }
+        if (meanwhile) {
+            meanwhile();
         }
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(milliseconds(5));
@@ -261,6 +264,11 @@ bool WaitForLastingCondition(const std::function<bool()>& condition, std::chrono
     // to end lasts minutes through lock times, and reading and decrypting both records every 50 ms
     // took two fifths of the CPU of a whole refund case. It is now seen at most half a second late.
     return WaitPaced(condition, limit, std::chrono::milliseconds(500));
+}
+
+bool WaitForLastingCondition(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+                             const std::function<void()>& meanwhile) {
+    return WaitPaced(condition, limit, std::chrono::milliseconds(500), meanwhile);
 }
 
 bool HasSwapLog(const CoinSwap& swap, const std::string& text) {

@@ -80,6 +80,10 @@ bool WaitForCondition(const std::function<bool()>& condition,
 // The same for a condition that stays true once met (a swap machine that has ended): it is checked
 // less often the longer the wait lasts, at most every half second.
 bool WaitForLastingCondition(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+// The same, running `meanwhile` every few milliseconds also between the checks (a fixture that
+// mines a block when one is due keeps its chains' pace however seldom the condition is checked).
+bool WaitForLastingCondition(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+                             const std::function<void()>& meanwhile);
 
 // Whether the swap's step log holds an entry with the text.
 bool HasSwapLog(const core::swaps::coinswap::CoinSwap& swap, const std::string& text);
