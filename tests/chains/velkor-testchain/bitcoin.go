@@ -72,10 +72,13 @@ func startBitcoin(ctx context.Context, o options) (chain, error) {
 	}
 	user, pass := "velkor", randomHex(16)
 	data := filepath.Join(o.dir, "btcd")
+	// --utxocachemaxsize: btcd sizes its coin cache's table for the main network's 250 MiB at
+	// start, and then scans it at every collection; a test chain holds a few thousand coins, and
+	// at 10 MiB btcd spends half the CPU on starting (the cache is written out when full, as before).
 	args := []string{"--regtest", "--datadir=" + data, "--logdir=" + filepath.Join(data, "logs"),
 		"--rpcuser=" + user, "--rpcpass=" + pass, "--notls",
 		"--rpclisten=127.0.0.1:" + strconv.Itoa(ports[0]), "--listen=127.0.0.1:" + strconv.Itoa(ports[1]),
-		"--nodnsseed", "--noonion", "--txindex", "--addrindex", "--miningaddr=" + w.addr}
+		"--nodnsseed", "--noonion", "--utxocachemaxsize=10", "--txindex", "--addrindex", "--miningaddr=" + w.addr}
 	if o.rejectNonstandard {
 		// Regtest relays non-standard transactions by default; a main-network node does not.
 		args = append(args, "--rejectnonstd")
