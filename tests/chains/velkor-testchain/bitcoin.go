@@ -197,24 +197,11 @@ func (b *bitcoinChain) sync() error {
 	if err := b.rpc.call("getblockcount", nil, &count); err != nil {
 		return err
 	}
-	for h := b.ix.height() + 1; h <= count; h++ {
-		var hash string
-		if err := b.rpc.call("getblockhash", []any{h}, &hash); err != nil {
+	// New blocks in two requests per hundred, their hashes and then the blocks.
+	for first := b.ix.height() + 1; first <= count; first += 100 {
+		if err := b.syncBlocks(first, min(count, first+99)); err != nil {
 			return err
 		}
-		var raw string
-		if err := b.rpc.call("getblock", []any{hash, 0}, &raw); err != nil {
-			return err
-		}
-		data, err := hex.DecodeString(raw)
-		if err != nil {
-			return err
-		}
-		var block wire.MsgBlock
-		if err := block.Deserialize(bytes.NewReader(data)); err != nil {
-			return err
-		}
-		b.ix.addBlock(&block)
 	}
 	var ids []string
 	if err := b.rpc.call("getrawmempool", []any{false}, &ids); err != nil {
@@ -243,6 +230,37 @@ func (b *bitcoinChain) sync() error {
 		}
 	}
 	b.ix.setMempool(orderParentsFirst(txs))
+	return nil
+}
+
+// syncBlocks reads the blocks from first to last into the index.
+func (b *bitcoinChain) syncBlocks(first, last int32) error {
+	n := int(last - first + 1)
+	hashParams, hashes, hashOuts := make([][]any, n), make([]string, n), make([]any, n)
+	for i := range n {
+		hashParams[i], hashOuts[i] = []any{first + int32(i)}, &hashes[i]
+	}
+	if err := b.rpc.batch("getblockhash", hashParams, hashOuts); err != nil {
+		return err
+	}
+	blockParams, raws, rawOuts := make([][]any, n), make([]string, n), make([]any, n)
+	for i := range n {
+		blockParams[i], rawOuts[i] = []any{hashes[i], 0}, &raws[i]
+	}
+	if err := b.rpc.batch("getblock", blockParams, rawOuts); err != nil {
+		return err
+	}
+	for _, raw := range raws {
+		data, err := hex.DecodeString(raw)
+		if err != nil {
+			return err
+		}
+		var block wire.MsgBlock
+		if err := block.Deserialize(bytes.NewReader(data)); err != nil {
+			return err
+		}
+		b.ix.addBlock(&block)
+	}
 	return nil
 }
 

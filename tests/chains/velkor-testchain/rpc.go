@@ -30,11 +30,68 @@ func newRPCClient(url, user, pass, version string) *rpcClient {
 		http: &http.Client{Timeout: 30 * time.Second}}
 }
 
+type rpcReply struct {
+	ID     int             `json:"id"`
+	Result json.RawMessage `json:"result"`
+	Error  *rpcError       `json:"error"`
+}
+
+func (r *rpcReply) decode(out any) error {
+	if r.Error != nil {
+		return r.Error
+	}
+	if out != nil {
+		return json.Unmarshal(r.Result, out)
+	}
+	return nil
+}
+
 func (c *rpcClient) call(method string, params any, out any) error {
 	if params == nil {
 		params = []any{}
 	}
-	body, err := json.Marshal(map[string]any{"jsonrpc": c.version, "id": 1, "method": method, "params": params})
+	var reply rpcReply
+	if err := c.post(method, map[string]any{"jsonrpc": c.version, "id": 1, "method": method, "params": params},
+		&reply); err != nil {
+		return err
+	}
+	return reply.decode(out)
+}
+
+// batch makes one call of method per entry of params in a single request, and decodes the
+// answer to params[i] into outs[i]. btcd closes its connection after every request, so a run
+// of calls costs both sides a connection each when made one by one.
+func (c *rpcClient) batch(method string, params [][]any, outs []any) error {
+	if len(params) == 0 {
+		return nil
+	}
+	calls := make([]map[string]any, len(params))
+	for i, p := range params {
+		calls[i] = map[string]any{"jsonrpc": "2.0", "id": i, "method": method, "params": p}
+	}
+	var replies []rpcReply
+	if err := c.post(method, calls, &replies); err != nil {
+		return err
+	}
+	answered := make([]bool, len(params))
+	for i := range replies {
+		id := replies[i].ID
+		if id < 0 || id >= len(params) || answered[id] {
+			return fmt.Errorf("%s: answer with an unknown id %d", method, id)
+		}
+		answered[id] = true
+		if err := replies[i].decode(outs[id]); err != nil {
+			return err
+		}
+	}
+	if len(replies) != len(params) {
+		return fmt.Errorf("%s: %d answers to %d calls", method, len(replies), len(params))
+	}
+	return nil
+}
+
+func (c *rpcClient) post(method string, request any, reply any) error {
+	body, err := json.Marshal(request)
 	if err != nil {
 		return err
 	}
@@ -55,18 +112,8 @@ func (c *rpcClient) call(method string, params any, out any) error {
 	if err != nil {
 		return err
 	}
-	var reply struct {
-		Result json.RawMessage `json:"result"`
-		Error  *rpcError       `json:"error"`
-	}
-	if err := json.Unmarshal(data, &reply); err != nil {
+	if err := json.Unmarshal(data, reply); err != nil {
 		return fmt.Errorf("%s: http %d: %s", method, resp.StatusCode, bytes.TrimSpace(data))
-	}
-	if reply.Error != nil {
-		return reply.Error
-	}
-	if out != nil {
-		return json.Unmarshal(reply.Result, out)
 	}
 	return nil
 }
