@@ -193,8 +193,12 @@ func (b *bitcoinChain) follow(ctx context.Context) {
 func (b *bitcoinChain) sync() error {
 	b.syncMu.Lock()
 	defer b.syncMu.Unlock()
+	// The height and the mempool in one request: the mempool as it was at that height, so none
+	// of its transactions is in a block read below.
 	var count int32
-	if err := b.rpc.call("getblockcount", nil, &count); err != nil {
+	var ids []string
+	if err := b.rpc.batch([]rpcCall{{"getblockcount", []any{}, &count},
+		{"getrawmempool", []any{false}, &ids}}); err != nil {
 		return err
 	}
 	// New blocks in two requests per hundred, their hashes and then the blocks.
@@ -202,10 +206,6 @@ func (b *bitcoinChain) sync() error {
 		if err := b.syncBlocks(first, min(count, first+99)); err != nil {
 			return err
 		}
-	}
-	var ids []string
-	if err := b.rpc.call("getrawmempool", []any{false}, &ids); err != nil {
-		return err
 	}
 	known := b.ix.mempoolIDs()
 	var txs []*wire.MsgTx
@@ -236,18 +236,17 @@ func (b *bitcoinChain) sync() error {
 // syncBlocks reads the blocks from first to last into the index.
 func (b *bitcoinChain) syncBlocks(first, last int32) error {
 	n := int(last - first + 1)
-	hashParams, hashes, hashOuts := make([][]any, n), make([]string, n), make([]any, n)
+	hashes, raws, calls := make([]string, n), make([]string, n), make([]rpcCall, n)
 	for i := range n {
-		hashParams[i], hashOuts[i] = []any{first + int32(i)}, &hashes[i]
+		calls[i] = rpcCall{"getblockhash", []any{first + int32(i)}, &hashes[i]}
 	}
-	if err := b.rpc.batch("getblockhash", hashParams, hashOuts); err != nil {
+	if err := b.rpc.batch(calls); err != nil {
 		return err
 	}
-	blockParams, raws, rawOuts := make([][]any, n), make([]string, n), make([]any, n)
 	for i := range n {
-		blockParams[i], rawOuts[i] = []any{hashes[i], 0}, &raws[i]
+		calls[i] = rpcCall{"getblock", []any{hashes[i], 0}, &raws[i]}
 	}
-	if err := b.rpc.batch("getblock", blockParams, rawOuts); err != nil {
+	if err := b.rpc.batch(calls); err != nil {
 		return err
 	}
 	for _, raw := range raws {

@@ -58,34 +58,41 @@ func (c *rpcClient) call(method string, params any, out any) error {
 	return reply.decode(out)
 }
 
-// batch makes one call of method per entry of params in a single request, and decodes the
-// answer to params[i] into outs[i]. btcd closes its connection after every request, so a run
-// of calls costs both sides a connection each when made one by one.
-func (c *rpcClient) batch(method string, params [][]any, outs []any) error {
-	if len(params) == 0 {
+// rpcCall is one call of a batch: its answer is decoded into out.
+type rpcCall struct {
+	method string
+	params []any
+	out    any
+}
+
+// batch makes the calls in a single request. btcd closes its connection after every request,
+// so a run of calls costs both sides a connection each when made one by one. The first error
+// answered is returned.
+func (c *rpcClient) batch(calls []rpcCall) error {
+	if len(calls) == 0 {
 		return nil
 	}
-	calls := make([]map[string]any, len(params))
-	for i, p := range params {
-		calls[i] = map[string]any{"jsonrpc": "2.0", "id": i, "method": method, "params": p}
+	request := make([]map[string]any, len(calls))
+	for i, call := range calls {
+		request[i] = map[string]any{"jsonrpc": "2.0", "id": i, "method": call.method, "params": call.params}
 	}
 	var replies []rpcReply
-	if err := c.post(method, calls, &replies); err != nil {
+	if err := c.post(calls[0].method, request, &replies); err != nil {
 		return err
 	}
-	answered := make([]bool, len(params))
+	answered := make([]bool, len(calls))
 	for i := range replies {
 		id := replies[i].ID
-		if id < 0 || id >= len(params) || answered[id] {
-			return fmt.Errorf("%s: answer with an unknown id %d", method, id)
+		if id < 0 || id >= len(calls) || answered[id] {
+			return fmt.Errorf("%s: answer with an unknown id %d", calls[0].method, id)
 		}
 		answered[id] = true
-		if err := replies[i].decode(outs[id]); err != nil {
+		if err := replies[i].decode(calls[id].out); err != nil {
 			return err
 		}
 	}
-	if len(replies) != len(params) {
-		return fmt.Errorf("%s: %d answers to %d calls", method, len(replies), len(params))
+	if len(replies) != len(calls) {
+		return fmt.Errorf("%s: %d answers to %d calls", calls[0].method, len(replies), len(calls))
 	}
 	return nil
 }
