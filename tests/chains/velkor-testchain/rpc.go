@@ -31,7 +31,7 @@ func newRPCClient(url, user, pass, version string) *rpcClient {
 }
 
 type rpcReply struct {
-	ID     int             `json:"id"`
+	ID     json.RawMessage `json:"id"`
 	Result json.RawMessage `json:"result"`
 	Error  *rpcError       `json:"error"`
 }
@@ -82,9 +82,9 @@ func (c *rpcClient) batch(calls []rpcCall) error {
 	}
 	answered := make([]bool, len(calls))
 	for i := range replies {
-		id := replies[i].ID
-		if id < 0 || id >= len(calls) || answered[id] {
-			return fmt.Errorf("%s: answer with an unknown id %d", calls[0].method, id)
+		id := -1
+		if err := json.Unmarshal(replies[i].ID, &id); err != nil || id < 0 || id >= len(calls) || answered[id] {
+			return fmt.Errorf("%s: answer with an unknown id %s", calls[0].method, replies[i].ID)
 		}
 		answered[id] = true
 		if err := replies[i].decode(calls[id].out); err != nil {
