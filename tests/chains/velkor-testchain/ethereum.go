@@ -92,14 +92,14 @@ func ethGenesis(chainID uint64, accounts []ethAccount) map[string]any {
 
 // gethDevAddress is the address of the key geth's dev mode has built in. Named as the fee
 // recipient, it takes block fees as it always has, and geth skips importing that key into its
-// keystore and unlocking it again at every start: two scrypt runs that were a third of the node's
+// keystore and unlocking it again at every start: three scrypt runs that were half of the node's
 // start-up CPU, for an account no test signs with (tests sign with the phrase's keys).
 const gethDevAddress = "0x71562b71999873DB5b286dF957af199Ec94617F7"
 
 // initGethData writes the genesis into a new data folder. With a prepared folder, geth init runs
 // once per genesis and geth program there, and each start copies its result: the init is a
-// second geth process per start that cost about half as much CPU as the node's own start. The node key is left
-// out of the copy, so every node makes its own.
+// second geth process, which cost about half as much CPU as the node's own start. The node key
+// is left out of the copy, so every node makes its own.
 func initGethData(geth, genesisFile string, genesis []byte, data, prepared string) error {
 	gethInit := func(dir string) error {
 		if out, err := exec.Command(geth, "--datadir", dir, "init", genesisFile).CombinedOutput(); err != nil {
@@ -205,7 +205,8 @@ func startEthereum(ctx context.Context, o options) (chain, error) {
 	}
 	launch := func() (*child, error) {
 		return startChild(geth, filepath.Join(o.dir, "geth.log"),
-			"--dev", "--dev.period", "0", "--miner.pending.feeRecipient", gethDevAddress, "--datadir", data, "--nat", "none", "--nodiscover", "--maxpeers", "0",
+			"--dev", "--dev.period", "0", "--miner.pending.feeRecipient", gethDevAddress,
+			"--datadir", data, "--nat", "none", "--nodiscover", "--maxpeers", "0",
 			"--port", strconv.Itoa(ports[2]), "--ipcdisable",
 			"--http", "--http.addr", "127.0.0.1", "--http.port", strconv.Itoa(ports[0]),
 			"--http.api", "eth,net,web3,debug,txpool,dev",
