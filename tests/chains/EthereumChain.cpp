@@ -18,7 +18,8 @@ namespace velkor::test {
 
 EthereumChain::EthereumChain(quint64 chainId, int accounts)
     : chainId_(chainId),
-      process_("ethereum", {"--chain-id", QString::number(chainId), "--accounts", QString::number(accounts)}) {}
+      process_("ethereum", {"--chain-id", QString::number(chainId), "--accounts", QString::number(accounts),
+                            "--prepared", QStringLiteral(VELKOR_ETHEREUM_CHAINS)}) {}
 
 EthereumChain::~EthereumChain() {
     StopBlocks();

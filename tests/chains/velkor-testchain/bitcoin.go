@@ -72,10 +72,13 @@ func startBitcoin(ctx context.Context, o options) (chain, error) {
 	}
 	user, pass := "velkor", randomHex(16)
 	data := filepath.Join(o.dir, "btcd")
+	// --utxocachemaxsize: btcd sizes its coin cache's table for the main network's 250 MiB at
+	// start, and then scans it at every collection; a test chain holds a few thousand coins, and
+	// at 10 MiB btcd spends half the CPU on starting (the cache is written out when full, as before).
 	args := []string{"--regtest", "--datadir=" + data, "--logdir=" + filepath.Join(data, "logs"),
 		"--rpcuser=" + user, "--rpcpass=" + pass, "--notls",
 		"--rpclisten=127.0.0.1:" + strconv.Itoa(ports[0]), "--listen=127.0.0.1:" + strconv.Itoa(ports[1]),
-		"--nodnsseed", "--noonion", "--txindex", "--addrindex", "--miningaddr=" + w.addr}
+		"--nodnsseed", "--noonion", "--utxocachemaxsize=10", "--txindex", "--addrindex", "--miningaddr=" + w.addr}
 	if o.rejectNonstandard {
 		// Regtest relays non-standard transactions by default; a main-network node does not.
 		args = append(args, "--rejectnonstd")
@@ -190,32 +193,19 @@ func (b *bitcoinChain) follow(ctx context.Context) {
 func (b *bitcoinChain) sync() error {
 	b.syncMu.Lock()
 	defer b.syncMu.Unlock()
+	// The height and the mempool in one request: the mempool as it was at that height, so none
+	// of its transactions is in a block read below.
 	var count int32
-	if err := b.rpc.call("getblockcount", nil, &count); err != nil {
-		return err
-	}
-	for h := b.ix.height() + 1; h <= count; h++ {
-		var hash string
-		if err := b.rpc.call("getblockhash", []any{h}, &hash); err != nil {
-			return err
-		}
-		var raw string
-		if err := b.rpc.call("getblock", []any{hash, 0}, &raw); err != nil {
-			return err
-		}
-		data, err := hex.DecodeString(raw)
-		if err != nil {
-			return err
-		}
-		var block wire.MsgBlock
-		if err := block.Deserialize(bytes.NewReader(data)); err != nil {
-			return err
-		}
-		b.ix.addBlock(&block)
-	}
 	var ids []string
-	if err := b.rpc.call("getrawmempool", []any{false}, &ids); err != nil {
+	if err := b.rpc.batch([]rpcCall{{"getblockcount", []any{}, &count},
+		{"getrawmempool", []any{false}, &ids}}); err != nil {
 		return err
+	}
+	// New blocks in two requests per hundred, their hashes and then the blocks.
+	for first := b.ix.height() + 1; first <= count; first += 100 {
+		if err := b.syncBlocks(first, min(count, first+99)); err != nil {
+			return err
+		}
 	}
 	known := b.ix.mempoolIDs()
 	var txs []*wire.MsgTx
@@ -240,6 +230,36 @@ func (b *bitcoinChain) sync() error {
 		}
 	}
 	b.ix.setMempool(orderParentsFirst(txs))
+	return nil
+}
+
+// syncBlocks reads the blocks from first to last into the index.
+func (b *bitcoinChain) syncBlocks(first, last int32) error {
+	n := int(last - first + 1)
+	hashes, raws, calls := make([]string, n), make([]string, n), make([]rpcCall, n)
+	for i := range n {
+		calls[i] = rpcCall{"getblockhash", []any{first + int32(i)}, &hashes[i]}
+	}
+	if err := b.rpc.batch(calls); err != nil {
+		return err
+	}
+	for i := range n {
+		calls[i] = rpcCall{"getblock", []any{hashes[i], 0}, &raws[i]}
+	}
+	if err := b.rpc.batch(calls); err != nil {
+		return err
+	}
+	for _, raw := range raws {
+		data, err := hex.DecodeString(raw)
+		if err != nil {
+			return err
+		}
+		var block wire.MsgBlock
+		if err := block.Deserialize(bytes.NewReader(data)); err != nil {
+			return err
+		}
+		b.ix.addBlock(&block)
+	}
 	return nil
 }
 

@@ -3,10 +3,13 @@ package main
 import (
 	"context"
 	"crypto/pbkdf2"
+	"crypto/sha256"
 	"crypto/sha512"
 	"encoding/hex"
 	"encoding/json"
 	"fmt"
+	"io"
+	"io/fs"
 	"math/big"
 	"os"
 	"os/exec"
@@ -87,6 +90,87 @@ func ethGenesis(chainID uint64, accounts []ethAccount) map[string]any {
 		"gasLimit": "0x1c9c380", "difficulty": "0x0", "alloc": alloc}
 }
 
+// gethDevAddress is the address of the key geth's dev mode has built in. Named as the fee
+// recipient, it takes block fees as it always has, and geth skips importing that key into its
+// keystore and unlocking it again at every start: three scrypt runs that were half of the node's
+// start-up CPU, for an account no test signs with (tests sign with the phrase's keys).
+const gethDevAddress = "0x71562b71999873DB5b286dF957af199Ec94617F7"
+
+// initGethData writes the genesis into a new data folder. With a prepared folder, geth init runs
+// once per genesis and geth program there, and each start copies its result: the init is a
+// second geth process, which cost about half as much CPU as the node's own start. The node key
+// is left out of the copy, so every node makes its own.
+func initGethData(geth, genesisFile string, genesis []byte, data, prepared string) error {
+	gethInit := func(dir string) error {
+		if out, err := exec.Command(geth, "--datadir", dir, "init", genesisFile).CombinedOutput(); err != nil {
+			return fmt.Errorf("geth init: %v\n%s", err, out)
+		}
+		return nil
+	}
+	if prepared == "" {
+		return gethInit(data)
+	}
+	program, err := os.Stat(geth)
+	if err != nil {
+		return err
+	}
+	key := sha256.Sum256(fmt.Appendf(genesis, "\n%d %d", program.Size(), program.ModTime().UnixNano()))
+	folder := filepath.Join(prepared, hex.EncodeToString(key[:16]))
+	if _, err := os.Stat(folder); err != nil {
+		if err := os.MkdirAll(prepared, 0o700); err != nil {
+			return err
+		}
+		// Made under a name of its own and renamed once complete: a start beside it that
+		// prepares the same genesis at the same time keeps whichever copy is named first.
+		partial, err := os.MkdirTemp(prepared, "partial-")
+		if err != nil {
+			return err
+		}
+		defer os.RemoveAll(partial)
+		if err := gethInit(partial); err != nil {
+			return err
+		}
+		if err := os.Rename(partial, folder); err != nil {
+			if _, statErr := os.Stat(folder); statErr != nil {
+				return err
+			}
+		}
+	}
+	return copyTree(folder, data, func(rel string) bool { return rel == filepath.Join("geth", "nodekey") })
+}
+
+// copyTree copies the files and folders under from into to, less those skip names (by their
+// path relative to from).
+func copyTree(from, to string, skip func(rel string) bool) error {
+	return filepath.WalkDir(from, func(path string, d fs.DirEntry, err error) error {
+		if err != nil {
+			return err
+		}
+		rel, err := filepath.Rel(from, path)
+		if err != nil || skip(rel) {
+			return err
+		}
+		target := filepath.Join(to, rel)
+		if d.IsDir() {
+			return os.MkdirAll(target, 0o700)
+		}
+		in, err := os.Open(path)
+		if err != nil {
+			return err
+		}
+		defer in.Close()
+		out, err := os.OpenFile(target, os.O_CREATE|os.O_EXCL|os.O_WRONLY, 0o600)
+		if err != nil {
+			return err
+		}
+		if _, err := io.Copy(out, in); err != nil {
+			out.Close()
+			return err
+		}
+		return out.Close()
+	})
+}
+
 type ethereumChain struct {
 	mu       sync.Mutex // guards node across the control's stop and start
 	node     *child
@@ -112,8 +196,8 @@ func startEthereum(ctx context.Context, o options) (chain, error) {
 		return nil, err
 	}
 	geth := filepath.Join(o.binDir, "geth")
-	if out, err := exec.Command(geth, "--datadir", data, "init", genesisFile).CombinedOutput(); err != nil {
-		return nil, fmt.Errorf("geth init: %v\n%s", err, out)
+	if err := initGethData(geth, genesisFile, g, data, o.prepared); err != nil {
+		return nil, err
 	}
 	ports, err := freePorts(3)
 	if err != nil {
@@ -121,7 +205,8 @@ func startEthereum(ctx context.Context, o options) (chain, error) {
 	}
 	launch := func() (*child, error) {
 		return startChild(geth, filepath.Join(o.dir, "geth.log"),
-			"--dev", "--dev.period", "0", "--datadir", data, "--nat", "none", "--nodiscover", "--maxpeers", "0",
+			"--dev", "--dev.period", "0", "--miner.pending.feeRecipient", gethDevAddress,
+			"--datadir", data, "--nat", "none", "--nodiscover", "--maxpeers", "0",
 			"--port", strconv.Itoa(ports[2]), "--ipcdisable",
 			"--http", "--http.addr", "127.0.0.1", "--http.port", strconv.Itoa(ports[0]),
 			"--http.api", "eth,net,web3,debug,txpool,dev",

@@ -41,6 +41,9 @@ type options struct {
 	rpcSSLCert string
 	rpcSSLKey  string
 	rpcSSLCA   string
+	// ethereum: folder where geth's initialised data folder for each genesis is kept and copied
+	// from; empty: geth init runs at every start.
+	prepared string
 	// bitcoin: the ElectrumX program to run over the chain as well, beside the front.
 	electrumx string
 	// bitcoin, orvelle: refuse what a node of the real network refuses to relay.
@@ -63,6 +66,7 @@ func main() {
 	fs.StringVar(&o.phrase, "phrase", defaultTestPhrase, "ethereum: phrase whose first accounts are pre-funded")
 	fs.IntVar(&o.accounts, "accounts", 4, "ethereum: number of pre-funded accounts")
 	fs.IntVar(&o.premine, "premine", 101, "bitcoin, orvelle: blocks mined at start (101 makes the first coinbase spendable)")
+	fs.StringVar(&o.prepared, "prepared", "", "ethereum: folder keeping geth's initialised data folder of each genesis, made once and copied at every start")
 	fs.StringVar(&o.rpcSSLCert, "rpc-ssl-cert", "", "monero: PEM certificate the daemon's RPC serves TLS with")
 	fs.StringVar(&o.rpcSSLKey, "rpc-ssl-key", "", "monero: PEM private key of that certificate")
 	fs.StringVar(&o.rpcSSLCA, "rpc-ssl-ca", "", "monero: PEM file of the CA that signed it")

@@ -30,11 +30,75 @@ func newRPCClient(url, user, pass, version string) *rpcClient {
 		http: &http.Client{Timeout: 30 * time.Second}}
 }
 
+type rpcReply struct {
+	ID     json.RawMessage `json:"id"`
+	Result json.RawMessage `json:"result"`
+	Error  *rpcError       `json:"error"`
+}
+
+func (r *rpcReply) decode(out any) error {
+	if r.Error != nil {
+		return r.Error
+	}
+	if out != nil {
+		return json.Unmarshal(r.Result, out)
+	}
+	return nil
+}
+
 func (c *rpcClient) call(method string, params any, out any) error {
 	if params == nil {
 		params = []any{}
 	}
-	body, err := json.Marshal(map[string]any{"jsonrpc": c.version, "id": 1, "method": method, "params": params})
+	var reply rpcReply
+	if err := c.post(method, map[string]any{"jsonrpc": c.version, "id": 1, "method": method, "params": params},
+		&reply); err != nil {
+		return err
+	}
+	return reply.decode(out)
+}
+
+// rpcCall is one call of a batch: its answer is decoded into out.
+type rpcCall struct {
+	method string
+	params []any
+	out    any
+}
+
+// batch makes the calls in a single request. btcd closes its connection after every request,
+// so a run of calls costs both sides a connection each when made one by one. The first error
+// answered is returned.
+func (c *rpcClient) batch(calls []rpcCall) error {
+	if len(calls) == 0 {
+		return nil
+	}
+	request := make([]map[string]any, len(calls))
+	for i, call := range calls {
+		request[i] = map[string]any{"jsonrpc": "2.0", "id": i, "method": call.method, "params": call.params}
+	}
+	var replies []rpcReply
+	if err := c.post(calls[0].method, request, &replies); err != nil {
+		return err
+	}
+	answered := make([]bool, len(calls))
+	for i := range replies {
+		id := -1
+		if err := json.Unmarshal(replies[i].ID, &id); err != nil || id < 0 || id >= len(calls) || answered[id] {
+			return fmt.Errorf("%s: answer with an unknown id %s", calls[0].method, replies[i].ID)
+		}
+		answered[id] = true
+		if err := replies[i].decode(calls[id].out); err != nil {
+			return err
+		}
+	}
+	if len(replies) != len(calls) {
+		return fmt.Errorf("%s: %d answers to %d calls", calls[0].method, len(replies), len(calls))
+	}
+	return nil
+}
+
+func (c *rpcClient) post(method string, request any, reply any) error {
+	body, err := json.Marshal(request)
 	if err != nil {
 		return err
 	}
@@ -55,18 +119,8 @@ func (c *rpcClient) call(method string, params any, out any) error {
 	if err != nil {
 		return err
 	}
-	var reply struct {
-		Result json.RawMessage `json:"result"`
-		Error  *rpcError       `json:"error"`
-	}
-	if err := json.Unmarshal(data, &reply); err != nil {
+	if err := json.Unmarshal(data, reply); err != nil {
 		return fmt.Errorf("%s: http %d: %s", method, resp.StatusCode, bytes.TrimSpace(data))
-	}
-	if reply.Error != nil {
-		return reply.Error
-	}
-	if out != nil {
-		return json.Unmarshal(reply.Result, out)
 	}
 	return nil
 }
