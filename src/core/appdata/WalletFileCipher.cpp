@@ -49,6 +49,15 @@ void PutLittleEndian(uint8_t* out, uint64_t value, size_t size) {
     }
 }
 
+// The password hash leaves its output (the file key) in its own stack frames once it returns,
+// where it lasts until deeper calls happen to write over that memory. Clearing a stretch of stack
+// larger than those frames, from the caller's depth down, leaves the key held only where the
+// wallet keeps it. Not inlined, so that its frame starts where the hash's frames did.
+[[gnu::noinline]] void ClearStackBelow() {
+    std::array<uint8_t, 32 * 1024> area;
+    sodium_memzero(area.data(), area.size());
+}
+
 uint64_t GetLittleEndian(const uint8_t* in, size_t size) {
     uint64_t value = 0;
     for (size_t i = 0; i < size; ++i) {
@@ -81,6 +90,7 @@ WalletFileCipher::SessionKey::SessionKey(const std::string& password, const uint
     Stretches().fetch_add(1);
     derived_ = crypto_pwhash(key_.data(), key_.size(), password.data(), password.size(), salt_.data(),
                              parameters.passes, static_cast<size_t>(parameters.memoryBytes), kArgon2id) == 0;
+    ClearStackBelow();
 }
 
 WalletFileCipher::SessionKey::~SessionKey() {
