@@ -71,6 +71,8 @@ SendCoinsDialog::SendCoinsDialog(core::accounts::IAccount* account, QWidget* par
         is_testnet = wallet->IsTestnet();
     }
     ui->setupUi(this);
+    // One thread for each kind of task, whatever the number of cores: none waits behind another.
+    task_pool.setMaxThreadCount(4);
     qRegisterMetaType<core::quotes::MarketInfo>("MarketInfo");
     qRegisterMetaType<BtcData>("velkor::widgets::SendCoinsDialog::BtcData");
     qRegisterMetaType<EthData>("velkor::widgets::SendCoinsDialog::EthData");

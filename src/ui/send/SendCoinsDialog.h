@@ -12,6 +12,7 @@
 #include <QMetaType>
 #include <QRegularExpression>
 #include <QString>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <atomic>
@@ -258,6 +259,12 @@ private:
     Ui::SendCoinsDialog* ui;
     LockScreen* lock_screen;
     std::atomic<bool> is_closing{false};
+    // The threads of the tasks below. Each waits on the account's server, whose answers reach the
+    // account through the GUI thread; Qt paints large areas with helpers on the shared global
+    // pool and the GUI thread waits for them. With these tasks on that pool, on a machine with
+    // two cores both of its threads could wait for answers the blocked GUI thread never handed
+    // over, until the server's time limit failed them and the window had stood frozen meanwhile.
+    QThreadPool task_pool;
     QFuture<void> currency_data_future;
     QFuture<void> tx_fee_future;
     QFuture<void> tx_fee_summary_future;

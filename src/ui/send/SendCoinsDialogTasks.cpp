@@ -149,7 +149,7 @@ void SendCoinsDialog::RequestCurrencyData() {
     if (is_closing || !currency_data_future.isFinished()) {
         return;
     }
-    currency_data_future = QtConcurrent::run(QThreadPool::globalInstance(), [this] { RunCurrencyData(); });
+    currency_data_future = QtConcurrent::run(&task_pool, [this] { RunCurrencyData(); });
 }
 
 void SendCoinsDialog::RunCurrencyData() {
@@ -241,7 +241,7 @@ void SendCoinsDialog::RequestTxFee() {
     request.subtract_fee = true;
     request.sweep_all = ui->amount_100_push_button->isChecked();
     request.coin_data = currency_data->coin_data;
-    tx_fee_future = QtConcurrent::run(QThreadPool::globalInstance(), [this, request] { RunTxFee(request); });
+    tx_fee_future = QtConcurrent::run(&task_pool, [this, request] { RunTxFee(request); });
 }
 
 void SendCoinsDialog::RequestTxFeeSummary(const QString& address, const QString& amount) {
@@ -256,7 +256,7 @@ void SendCoinsDialog::RequestTxFeeSummary(const QString& address, const QString&
     request.subtract_fee = ui->amount_100_push_button->isChecked();
     request.sweep_all = ui->amount_100_push_button->isChecked();
     request.coin_data = currency_data ? currency_data->coin_data : QVariant();
-    tx_fee_summary_future = QtConcurrent::run(QThreadPool::globalInstance(), [this, request] { RunTxFee(request); });
+    tx_fee_summary_future = QtConcurrent::run(&task_pool, [this, request] { RunTxFee(request); });
 }
 
 void SendCoinsDialog::RunTxFee(FeeRequest request) {
@@ -380,7 +380,7 @@ void SendCoinsDialog::SendTxData(const TransactionData& data) {
     if (is_closing || !send_tx_future.isFinished()) {
         return;
     }
-    send_tx_future = QtConcurrent::run(QThreadPool::globalInstance(), [this, data] { RunSendTx(data); });
+    send_tx_future = QtConcurrent::run(&task_pool, [this, data] { RunSendTx(data); });
 }
 
 void SendCoinsDialog::RunSendTx(TransactionData data) {

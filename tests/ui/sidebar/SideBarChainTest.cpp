@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -189,6 +190,10 @@ TEST(SideBarChain, AnAccountThatLosesItsServerIsMarkedOfflineAndTheReasonIsLogge
 
 
 TEST(SideBarChain, AWindowThatGoesWhileAClosedSendDialogStillBroadcastsWaitsForItBeforeTheWalletGoes) {
+    // The shared pool as a machine with two cores sizes it. Qt paints with helpers from it and the
+    // GUI thread waits for them, so a dialog whose server requests took both of its threads froze
+    // the window until the requests failed on their time limit ("did not answer in time").
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
     velkor::test::ElectrumChain chain(velkor::test::ElectrumChain::Kind::Bitcoin);
     velkor::test::AccountWallet opened(AbandonPhrase(), ServersOf(chain));
     auto& account = opened.Account(velkor::core::coins::CoinType::Bitcoin);
@@ -222,7 +227,10 @@ TEST(SideBarChain, AWindowThatGoesWhileAClosedSendDialogStillBroadcastsWaitsForI
         // The fields take typing at once; CONTINUE waits for the account's first snapshot.
         ASSERT_TRUE(WaitUntil([&] { return child("amount_continue_push_button")->isEnabled(); }, 30000));
         qobject_cast<QPushButton*>(child("amount_continue_push_button"))->click();
-        ASSERT_TRUE(WaitUntil([&] { return step()->currentIndex() == 1 && step()->isEnabled(); }, 30000));
+        ASSERT_TRUE(WaitUntil([&] { return step()->currentIndex() == 1 && step()->isEnabled(); }, 30000))
+            << "page " << step()->currentIndex() << (step()->isEnabled() ? ", enabled" : ", busy") << "; address: "
+            << dialog->findChild<QLabel*>("amount_address_error_label")->text().toStdString()
+            << "; amount: " << dialog->findChild<QLabel*>("amount_coin_error_label")->text().toStdString();
         chain.SetFaults(false, true);
         qobject_cast<QPushButton*>(child("summary_send_push_button"))->click();
         QTest::qWait(200);
