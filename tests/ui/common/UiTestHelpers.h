@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -14,15 +15,30 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
 namespace velkor::test {
 
 // Runs `action` from the event loop as soon as it is entered: the way to answer a modal dialog
-// whose exec() blocks the test.
+// whose exec() blocks the test. A fatal check that fails inside `action` leaves it before it
+// answered the dialog; the modal it found is then hidden, which ends its exec(), so that the test
+// reports the failure at once instead of waiting in the dialog's loop until its time limit.
 inline void WhenModalRuns(QObject* context, std::function<void()> action) {
-    QTimer::singleShot(0, context, std::move(action));
+    QTimer::singleShot(0, context, [action = std::move(action)] {
+        const QPointer<QWidget> modal = QApplication::activeModalWidget();
+        action();
+        if (!::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        for (const QPointer<QWidget>& open : {modal, QPointer<QWidget>(QApplication::activeModalWidget())}) {
+            if (open && open->isVisible()) {
+                open->hide();
+            }
+        }
+    });
 }
 
 // Processes events until `condition` holds or `timeoutMs` has passed; answers the condition.
