@@ -49,7 +49,12 @@ TEST(TaskGroup, WaitReturnsOnceItsOwnTasksAndTheirCapturesAreGoneWhileAnotherOwn
         EXPECT_EQ(ran, 4);
         EXPECT_TRUE(capturesGone);
         EXPECT_EQ(group.Pending(), 0u);
-        // The pool as a whole is still busy with the other owner's task.
+        // The pool as a whole is still busy with the other owner's task. A worker counts a task
+        // done a moment after the task and its captures are gone, so the count may lag behind.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (pool.get_tasks_total() > 1 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
         EXPECT_EQ(pool.get_tasks_total(), 1u);
     }
     release.set_value();
