@@ -46,7 +46,15 @@ endfunction()
 # velkor_add_gtest(<target> [GUI] SOURCES <files...> LIBS <targets...> [TIMEOUT <s>] [COST <s>]
 #                  [STARTS <kinds...>] [CPU <percent>] [LENGTH <s>])
 # One test executable; each test case runs in its own process with its own temporary
-# home, data and temp folders (see tests/common/TestMain.cpp), headless.
+# home, data and temp folders (see tests/common/TempHome.cpp), headless.
+# Called again with the same <target>, from any test folder, it adds that call's sources and
+# libraries to the program: test programs whose cases run on the same schedule (the same options
+# below) are built as one. Each program is compiled as one batch, and every batch spends about
+# 2.5 s of a core on the test framework's, JSON's and Qt's templates whatever it holds; linked
+# and listed once more for each program too, the small programs cost more than their cases. The
+# sources of one program share a batch, so what a test file keeps to itself goes in a namespace
+# of its own when another file of the program uses the same name. A file finds its folder's data
+# under VELKOR_TESTS_DIR (the source tree's tests/ folder), which every program shares.
 # STARTS names the nodes the cases start: monero (monerod, monero-wallet-rpc), geth, btcd (a
 # BTC-like chain, btcd or the Orvelle chain, behind our Electrum front), relay (go-waku nodes).
 # They become the cases' labels, for `ctest -L`. A program whose cases start nodes or have a CPU
@@ -64,6 +72,11 @@ function(velkor_add_gtest target)
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
+  set(sources)
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND sources "${source}")
+  endforeach()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -90,7 +103,19 @@ function(velkor_add_gtest target)
   if(ARG_COST)
     set(cost COST ${ARG_COST})
   endif()
-  add_executable(${target} ${ARG_SOURCES})
+  set(schedule_key "GUI=${ARG_GUI};TIMEOUT=${ARG_TIMEOUT};COST=${ARG_COST};CPU=${ARG_CPU};STARTS=${ARG_STARTS}")
+  if(TARGET ${target})
+    get_target_property(first_key ${target} VELKOR_GTEST_SCHEDULE)
+    if(NOT first_key STREQUAL schedule_key)
+      message(FATAL_ERROR "velkor_add_gtest(${target}) in ${CMAKE_CURRENT_SOURCE_DIR}: the program's "
+                          "cases run on the schedule ${first_key}, this call asks ${schedule_key}")
+    endif()
+    target_sources(${target} PRIVATE ${sources})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  set_target_properties(${target} PROPERTIES VELKOR_GTEST_SCHEDULE "${schedule_key}")
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE velkor_testmain_gui)
   else()
@@ -101,7 +126,7 @@ function(velkor_add_gtest target)
   # (velkor_use_test_precompiled_headers).
   set_property(GLOBAL APPEND PROPERTY VELKOR_GTEST_TARGETS ${target})
   target_compile_definitions(${target} PRIVATE
-    VELKOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    VELKOR_TESTS_DIR="${CMAKE_SOURCE_DIR}/tests"
     VELKOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Every test process runs with loopback as its only network (a wallet that opens starts its
   # relay node), and whatever it started ends with it, however it ends.

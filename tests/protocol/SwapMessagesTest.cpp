@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace velkor::test::swap_messages_test {
+
 using namespace velkor::swaps::coinswap::protocol;
 using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
@@ -234,3 +236,4 @@ TEST(SwapMessageMetaTypes, CarriedInVariantsUnderTheirNames) {
     EXPECT_EQ(value.metaType(), QMetaType::fromName("velkor::swaps::coinswap::protocol::CoinSwapAction"));
     EXPECT_EQ(value.value<CoinSwapAction>().SerializeAsString(), MakeAction().SerializeAsString());
 }
+}  // namespace velkor::test::swap_messages_test

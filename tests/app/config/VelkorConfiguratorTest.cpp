@@ -35,11 +35,11 @@ json ParseFile(const QString& path) {
 }
 
 QString RepoResource(const char* name) {
-    return QStringLiteral(VELKOR_TEST_DATA_DIR "/../../../../resources/config/") + QLatin1String(name);
+    return QStringLiteral(VELKOR_TESTS_DIR "/../resources/config/") + QLatin1String(name);
 }
 
 QString TestData(const char* name) {
-    return QStringLiteral(VELKOR_TEST_DATA_DIR "/") + QLatin1String(name);
+    return QStringLiteral(VELKOR_TESTS_DIR "/app/config/data/") + QLatin1String(name);
 }
 
 // Backups of `path` made by the installers.

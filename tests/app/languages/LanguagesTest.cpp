@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QWidget>
 
+namespace velkor::test::languages_test {
+
 using namespace velkor::i18n;
 
 namespace {
@@ -155,3 +157,4 @@ TEST(Languages, OtherLanguagesLeaveTheFontsAlone) {
     ASSERT_TRUE(InstallTranslator(GetTranslator(), "de_DE"));
     EXPECT_TRUE(QFont::substitutes("Montserrat").isEmpty());
 }
+}  // namespace velkor::test::languages_test

@@ -3,6 +3,8 @@
 #include "app/notifications/Informer.h"
 #include "common/TempHome.h"
 
+namespace velkor::test::notifications_case_resets_test {
+
 namespace {
 [[maybe_unused]] const bool kRegistered = (velkor::test::ResetAfterEachCase([] {
                                                Informer::Instance().HideBusyOverlay();
@@ -10,3 +12,4 @@ namespace {
                                            }),
                                            true);
 }  // namespace
+}  // namespace velkor::test::notifications_case_resets_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velkor::test::ethereum_transfer_test {
+
 using namespace velkor::core;
 using namespace velkor::core::accounts;
 
@@ -188,3 +190,4 @@ TEST(EthereumTransfer, BuildAndSendResultsAnswerTheirKeys) {
     EXPECT_EQ(sent.GetValue("send-txid"), "0xabc");
     EXPECT_FALSE(sent.GetValue("send-amount"));
 }
+}  // namespace velkor::test::ethereum_transfer_test

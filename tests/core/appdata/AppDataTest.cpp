@@ -20,6 +20,8 @@
 #include <csignal>
 #include <cstdlib>
 
+namespace velkor::test::app_data_test {
+
 using velkor::core::WalletId;
 using velkor::core::appdata::AppData;
 using velkor::core::appdata::WalletFileCipher;
@@ -525,3 +527,4 @@ TEST(AppData, RandomPayloadsAreRejected) {
         }
     }
 }
+}  // namespace velkor::test::app_data_test

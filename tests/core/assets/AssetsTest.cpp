@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velkor::test::assets_test {
+
 using namespace velkor::core;
 using assets::Assets;
 
@@ -82,3 +84,4 @@ TEST(Assets, PointerEquality) {
     EXPECT_TRUE(assets::AssetPtrEqual(nullptr, nullptr));
     EXPECT_FALSE(assets::AssetPtrEqual(a->mainnet_assets[1], nullptr));
 }
+}  // namespace velkor::test::assets_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace velkor::test::extended_private_key_test {
+
 using namespace velkor::core::bip;
 
 namespace {
@@ -41,7 +43,7 @@ ExtendedPrivateKey Derive(const ExtendedPrivateKey& master, const std::string& c
 }  // namespace
 
 TEST(ExtendedPrivateKey, PublishedVectorsOneAndTwo) {
-    std::ifstream file(VELKOR_TEST_DATA_DIR "/bip32-vectors.txt");
+    std::ifstream file(VELKOR_TESTS_DIR "/core/bip/data/bip32-vectors.txt");
     ASSERT_TRUE(file.is_open());
     std::string line;
     ExtendedPrivateKey master;
@@ -135,3 +137,4 @@ TEST(ExtendedPrivateKey, SecretAndChainCodeAreWipedWhenTheKeyGoes) {
     EXPECT_FALSE(holds(secret));
     EXPECT_FALSE(holds(chainCode));
 }
+}  // namespace velkor::test::extended_private_key_test

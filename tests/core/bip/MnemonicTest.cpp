@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace velkor::test::mnemonic_test {
+
 using namespace velkor::core::bip;
 
 namespace {
@@ -47,7 +49,7 @@ struct Bip39Vector {
 };
 
 std::vector<Bip39Vector> ReadBip39Vectors() {
-    std::ifstream file(VELKOR_TEST_DATA_DIR "/bip39-english-vectors.txt");
+    std::ifstream file(VELKOR_TESTS_DIR "/core/bip/data/bip39-english-vectors.txt");
     std::vector<Bip39Vector> vectors;
     std::string line;
     while (std::getline(file, line)) {
@@ -173,3 +175,4 @@ TEST(Mnemonic, EntropyLengthDecidesWordCount) {
         EXPECT_TRUE(IsMnemonicValid(words)) << size;
     }
 }
+}  // namespace velkor::test::mnemonic_test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace velkor::core::bitcoin {
+namespace velkor::core::bitcoin::coin_selection_test {
 namespace {
 
 using Error = CoinSelection::Error;
@@ -190,4 +190,4 @@ TEST(CoinSelectionTest, AFeeThatNeverSettlesEndsAfterTheAllowedRounds) {
 }
 
 }  // namespace
-}  // namespace velkor::core::bitcoin
+}  // namespace velkor::core::bitcoin::coin_selection_test

@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace velkor::test::coin_precision_test {
+
 using namespace velkor::core::coins;
 
 namespace {
@@ -92,3 +94,4 @@ TEST(CoinPrecision, JsonRoundTripAndPartialRead) {
     EXPECT_THROW(from_json(nlohmann::json{{"scale_digits", -1.5}}, bad), nlohmann::json::out_of_range);
     EXPECT_THROW(from_json(nlohmann::json{{"scale_digits", 4294967296}}, bad), nlohmann::json::out_of_range);
 }
+}  // namespace velkor::test::coin_precision_test

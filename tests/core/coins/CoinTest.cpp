@@ -6,6 +6,8 @@
 #include <QSvgRenderer>
 #include <nlohmann/json.hpp>
 
+namespace velkor::test::coin_test {
+
 using namespace velkor::core::coins;
 
 namespace {
@@ -197,3 +199,4 @@ TEST(CoinIcons, PathsByCodeAndNetworkAndTheyRender) {
     btc.network_name = "Polygon";
     EXPECT_EQ(GetCoinIconPath(std::make_shared<Coin>(btc)), ":/res/svg/currencies/BTC.svg");
 }
+}  // namespace velkor::test::coin_test

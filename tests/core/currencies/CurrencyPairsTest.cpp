@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velkor::test::currency_pairs_test {
+
 using namespace velkor::core;
 using currencies::CurrencyPairs;
 
@@ -90,3 +92,4 @@ TEST(CurrencyPairs, MissingAndDuplicateCodes) {
     EXPECT_EQ(pairs->mainnet_pairs.size(), 15u + 5u);
     EXPECT_EQ(pairs->mainnet_pairs[6]->id, 7);  // BTC/ORV keeps its id
 }
+}  // namespace velkor::test::currency_pairs_test

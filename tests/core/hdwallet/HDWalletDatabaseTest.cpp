@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velkor::test::hdwallet_database_test {
+
 using namespace velkor::core::hdwallet;
 
 using velkor::test::kWords;
@@ -65,3 +67,4 @@ TEST(HDWalletDatabase, SwapReservationSurvivesARestart) {
     ASSERT_TRUE(freeAgain);
     EXPECT_EQ(freeAgain->GetKeyData()->path, swapPath);
 }
+}  // namespace velkor::test::hdwallet_database_test

@@ -8,6 +8,8 @@
 
 #include <set>
 
+namespace velkor::test::hdwallet_test {
+
 using namespace velkor::core::hdwallet;
 using velkor::core::coins::KeysPolicy;
 using velkor::test::AddressStateFake;
@@ -328,3 +330,4 @@ TEST_F(HDWalletTest, PersistLockSavesTheGuardState) {
     ASSERT_TRUE(unlocked);
     EXPECT_EQ(unlocked->GetKeyData()->path, TestPath(0, 0, 0));
 }
+}  // namespace velkor::test::hdwallet_test

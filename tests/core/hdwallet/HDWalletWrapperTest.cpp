@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace velkor::test::hdwallet_wrapper_test {
+
 using namespace velkor::core::hdwallet;
 
 namespace {
@@ -114,3 +116,4 @@ TEST(HDWalletWrapper, ChangingTheIdUnderTheLockReleasesTheMutexThatWasTaken) {
     EXPECT_TRUE(GetWalletMutex(oldId.text)->try_lock());
     GetWalletMutex(oldId.text)->unlock();
 }
+}  // namespace velkor::test::hdwallet_wrapper_test

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace velkor::test::key_guard_test {
+
 using namespace velkor::core::hdwallet;
 using velkor::test::AddressStateFake;
 
@@ -106,3 +108,4 @@ TEST(AddressStateJson, RoundTripAndPartialReads) {
     }
     EXPECT_THROW(from_json(nlohmann::json{{"is_guard_locked", "yes"}}, bad), nlohmann::json::type_error);
 }
+}  // namespace velkor::test::key_guard_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velkor::test::key_store_test {
+
 using namespace velkor::core::hdwallet;
 using velkor::test::TestPath;
 
@@ -117,3 +119,4 @@ TEST(KeyStore, UpdatesFollowTheCallbackAnswer) {
     EXPECT_EQ(store.FindIf(byFilter)->path.ToString(), "m/84'/0'/0'/0/10");
     EXPECT_FALSE(store.FindIf(KeyRequest()).has_value());
 }
+}  // namespace velkor::test::key_store_test

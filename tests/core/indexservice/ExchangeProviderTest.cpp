@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 
+namespace velkor::test::exchange_provider_test {
+
 using namespace velkor::core::indexservice;
 using velkor::core::network::HttpResult;
 using velkor::test::ExchangeStandIn;
@@ -267,3 +269,4 @@ TEST_F(ProviderNetworkTest, AnUntrustedCertificateIsRefused) {
     EXPECT_FALSE(provider->GetMarketData(CoinsPair::BTCUSDT));
     EXPECT_TRUE(server_->Requests().empty());
 }
+}  // namespace velkor::test::exchange_provider_test

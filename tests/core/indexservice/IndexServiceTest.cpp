@@ -18,6 +18,8 @@
 #include <map>
 #include <set>
 
+namespace velkor::test::index_service_test {
+
 using namespace velkor::core::indexservice;
 using velkor::test::ExchangeStandIn;
 using velkor::test::LocalHttpsServer;
@@ -331,3 +333,4 @@ TEST_F(IndexCycleTest, RatesAreRoundedToThePairsPrecision) {
     EXPECT_EQ(service_.GetCoinRate(CoinsPair::ORVDAI), 0);
     EXPECT_EQ(service_.GetCoinRate(CoinsPair::Unknown), 0);
 }
+}  // namespace velkor::test::index_service_test

@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace velkor::test::floating_order_pricing_test {
+
 using namespace velkor::core;
 using namespace velkor::core::orders;
 
@@ -115,3 +117,4 @@ TEST_F(FloatingOrderPricingTest, NoOrderIsAmendedToAPriceThatIsNotAFinitePositiv
     ASSERT_EQ(amended.size(), 1u);
     EXPECT_EQ(amended[0]->GetPrice(), Decimal("0.005"));
 }
+}  // namespace velkor::test::floating_order_pricing_test

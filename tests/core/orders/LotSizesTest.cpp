@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velkor::test::lot_sizes_test {
+
 using namespace velkor::core::orders;
 
 namespace {
@@ -85,3 +87,4 @@ TEST(LotSizes, RebuildKeepsTextsAndRejectsNonFiniteLots) {
     EXPECT_THROW(Lots({"1", "nan"}), std::runtime_error);
     EXPECT_THROW(Lots({"x"}), std::runtime_error);
 }
+}  // namespace velkor::test::lot_sizes_test

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace velkor::test::order_json_test {
+
 using namespace velkor::core::orders;
 
 namespace {
@@ -170,3 +172,4 @@ TEST(OrderJson, Equality) {
     const OrderPtr nanPrice = MakeLimit("nan");
     EXPECT_FALSE(OrdersEqual(nanPrice, nanPrice));
 }
+}  // namespace velkor::test::order_json_test

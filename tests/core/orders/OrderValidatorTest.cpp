@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace velkor::test::order_validator_test {
+
 using namespace velkor::core;
 using namespace velkor::core::orders;
 
@@ -229,3 +231,4 @@ TEST_F(OrderValidatorTest, AnEarlierCheckWinsOverEveryLaterOne) {
         }
     }
 }
+}  // namespace velkor::test::order_validator_test

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+namespace velkor::test::iorder_service_client_test {
+
 using namespace velkor::core;
 using orderservice::IOrderServiceClient;
 using ConnectionState = network::INetworkService::ConnectionState;
@@ -95,3 +97,4 @@ TEST(IOrderServiceClient, TradesTravelThroughQueuedSignals) {
     QCoreApplication::processEvents();
     EXPECT_EQ(received.get(), trade.get());
 }
+}  // namespace velkor::test::iorder_service_client_test

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace velkor::test::json_rpc_model_test {
+
 using namespace velkor::orderservice_distributed::jsonrpc;
 using nlohmann::json;
 
@@ -146,3 +148,4 @@ TEST(JsonRpcModel, WritersInvertTheReaders) {
     EXPECT_EQ(reread.error->message, "bad");
     EXPECT_EQ(reread.id, 9u);
 }
+}  // namespace velkor::test::json_rpc_model_test

@@ -12,6 +12,8 @@
 
 #include <thread>
 
+namespace velkor::test::match_group_controller_test {
+
 using namespace velkor::orderservice_distributed;
 using namespace std::chrono_literals;
 using velkor::core::orders::OrderOperation;
@@ -237,3 +239,4 @@ TEST_F(MatchGroupTest, AQueuedRequestWhoseTurnComesAfterItsProposerStoppedWaitin
     EXPECT_TRUE(trades.Trades().empty());
     EXPECT_EQ(own.GetOrder("mine")->GetAlphaAsset().current_amount, 10);
 }
+}  // namespace velkor::test::match_group_controller_test

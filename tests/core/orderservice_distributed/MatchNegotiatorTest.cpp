@@ -15,6 +15,8 @@
 #include <atomic>
 #include <stdexcept>
 
+namespace velkor::test::match_negotiator_test {
+
 using namespace velkor::orderservice_distributed;
 using namespace std::chrono_literals;
 using velkor::core::orders::OrderOperation;
@@ -129,3 +131,4 @@ TEST(DetachedTasks, ATaskThatThrowsIsLoggedToTheOrderChannelAndTheOthersStillRun
     EXPECT_TRUE(text.contains(" ERROR [")) << text.toStdString();
     EXPECT_TRUE(text.contains("the peer's answer is unreadable")) << text.toStdString();
 }
+}  // namespace velkor::test::match_negotiator_test

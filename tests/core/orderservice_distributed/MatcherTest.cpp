@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace velkor::test::matcher_test {
+
 using namespace velkor::orderservice_distributed;
 using velkor::core::orders::OrderOperation;
 using velkor::core::orders::OrderPtr;
@@ -141,3 +143,4 @@ TEST_F(MatcherTest, ValidatorRefusesWhatMustNotTrade) {
         EXPECT_EQ(MatchCandidateValidator(c.candidate, tables.xmrBtc).Validate(), c.valid) << c.what;
     }
 }
+}  // namespace velkor::test::matcher_test

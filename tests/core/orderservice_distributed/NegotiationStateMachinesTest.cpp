@@ -12,6 +12,8 @@
 
 #include <thread>
 
+namespace velkor::test::negotiation_state_machines_test {
+
 using namespace velkor::orderservice_distributed;
 using namespace std::chrono_literals;
 using velkor::core::orders::OrderOperation;
@@ -248,3 +250,4 @@ TEST_F(NegotiationTest, NegotiationsJudgeThePresentOwnOrder) {
     gone.Start();
     EXPECT_EQ(sender.Told(), (std::vector<std::string>{"04peer rejected"}));
 }
+}  // namespace velkor::test::negotiation_state_machines_test

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace velkor::test::order_book_controller_test {
+
 using namespace velkor::orderservice_distributed;
 using velkor::core::orders::OrderOperation;
 using velkor::core::orders::OrderPtr;
@@ -150,3 +152,4 @@ TEST_F(OrderBookControllerTest, AnAmendmentThatChangesSideOrPairLeavesNothingBeh
     book.OnOrdersAdded("04a", {Peer(OrderOperation::Sell, "new", "0.005")}, true);
     EXPECT_EQ(recorder.events.back(), "added new");
 }
+}  // namespace velkor::test::order_book_controller_test

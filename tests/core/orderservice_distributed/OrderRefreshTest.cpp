@@ -10,6 +10,8 @@
 #include <set>
 #include <thread>
 
+namespace velkor::test::order_refresh_test {
+
 using namespace velkor::orderservice_distributed;
 using namespace std::chrono_literals;
 using velkor::core::orders::OrderOperation;
@@ -96,3 +98,4 @@ TEST(OrderRefresh, TheTransmitterResendsDueOrdersTogetherAndFloatingOnesAsAmendm
     transmitter.Stop();
     EXPECT_EQ(quiet.Lines(), (std::vector<std::string>{"add limit,float", "add limit", "amend float"}));
 }
+}  // namespace velkor::test::order_refresh_test

@@ -8,6 +8,8 @@
 
 #include <thread>
 
+namespace velkor::test::own_orders_controller_test {
+
 using namespace velkor::orderservice_distributed;
 using namespace std::chrono_literals;
 using velkor::core::orders::OrderOperation;
@@ -104,3 +106,4 @@ TEST_F(OwnOrdersTest, ClosingEndsTheWaitsForEchoesAtOnce) {
     EXPECT_EQ(own.GetOrder("b"), nullptr);
     EXPECT_EQ(next.Lines(), (std::vector<std::string>{"add a", "add b", "amend a", "delete b"}));
 }
+}  // namespace velkor::test::own_orders_controller_test

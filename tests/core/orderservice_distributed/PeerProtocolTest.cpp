@@ -17,6 +17,8 @@
 #include <atomic>
 #include <chrono>
 
+namespace velkor::test::peer_protocol_test {
+
 using namespace velkor::orderservice_distributed;
 using velkor::core::orders::OrderOperation;
 using nlohmann::json;
@@ -164,3 +166,4 @@ TEST(PeerProtocol, AMatchRequestIsAnsweredOnlyWhileItsAskerStillWaitsForTheAnswe
         EXPECT_EQ(answers, c.answered ? 1 : 0) << c.name;
     }
 }
+}  // namespace velkor::test::peer_protocol_test

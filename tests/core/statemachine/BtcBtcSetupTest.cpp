@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace velkor::test {
+namespace velkor::test::btc_btc_setup_test {
 namespace {
 
 using core::coins::CoinType;
@@ -185,4 +185,4 @@ TEST(BtcBtcSetup, ASecondSwapNamingTheFirstSwapsSecretHashIsRefused) {
 }
 
 }  // namespace
-}  // namespace velkor::test
+}  // namespace velkor::test::btc_btc_setup_test

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace velkor::test {
+namespace velkor::test::btc_eth_machine_test {
 namespace {
 
 using core::statemachine::IState;
@@ -203,4 +203,4 @@ TEST(BtcEthMachine, AMoveOffItsStatesEdgesIsRefused) {
 }
 
 }  // namespace
-}  // namespace velkor::test
+}  // namespace velkor::test::btc_eth_machine_test

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-namespace velkor::test {
+namespace velkor::test::btc_eth_setup_test {
 namespace {
 
 using core::coins::CoinType;
@@ -234,4 +234,4 @@ TEST(BtcEthSetup, OfTwoSetupsNamingOneHashAtOnceOnlyOneGoesOn) {
 }
 
 }  // namespace
-}  // namespace velkor::test
+}  // namespace velkor::test::btc_eth_setup_test

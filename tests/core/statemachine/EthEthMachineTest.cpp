@@ -17,7 +17,7 @@
 #include <typeindex>
 #include <vector>
 
-namespace velkor::test {
+namespace velkor::test::eth_eth_machine_test {
 namespace {
 
 using core::statemachine::IState;
@@ -229,4 +229,4 @@ TEST(EthEthMachine, AMoveOffAStatesEdgesIsRefusedAndTheRefundRoadCanStillRedeem)
 }
 
 }  // namespace
-}  // namespace velkor::test
+}  // namespace velkor::test::eth_eth_machine_test

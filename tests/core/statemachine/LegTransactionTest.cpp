@@ -17,7 +17,7 @@ using json = nlohmann::json;
 // redeemed after a fee bump, as the handlers have written it so far (with the recorded child that
 // lifted Bob's fund).
 json StoredChainState() {
-    QFile file(QString(VELKOR_TEST_DATA_DIR) + "/blockchain-state.json");
+    QFile file(QStringLiteral(VELKOR_TESTS_DIR "/core/statemachine/data/blockchain-state.json"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return json::parse(file.readAll().toStdString());
 }

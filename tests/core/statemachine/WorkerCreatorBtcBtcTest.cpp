@@ -31,7 +31,7 @@
 
 #include <atomic>
 
-namespace velkor::test {
+namespace velkor::test::worker_creator_btc_btc_test {
 namespace {
 
 using core::statemachine::IState;
@@ -364,4 +364,4 @@ TEST(WorkerCreatorBtcBtcTest, AliceRedeemsOnlyWhileBobsLockLeavesTimeAndOtherwis
 }
 
 }  // namespace
-}  // namespace velkor::test
+}  // namespace velkor::test::worker_creator_btc_btc_test

@@ -34,7 +34,7 @@
 #include <atomic>
 #include <functional>
 
-namespace velkor::test {
+namespace velkor::test::worker_creator_xmr_btc_test {
 namespace {
 
 using core::statemachine::IState;
@@ -452,4 +452,4 @@ TEST(WorkerCreatorXmrBtcTest, ACancelBeforeTheSecretWentOverShowsNoSecretOnTheRo
 }
 
 }  // namespace
-}  // namespace velkor::test
+}  // namespace velkor::test::worker_creator_xmr_btc_test

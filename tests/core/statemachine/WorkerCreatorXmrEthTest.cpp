@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace velkor::test {
+namespace velkor::test::worker_creator_xmr_eth_test {
 namespace {
 
 using core::statemachine::IState;
@@ -693,4 +693,4 @@ TEST(XmrEthWaits, EveryWaitBetweenTheLocksEndsAtTheContractsWindows) {
 }
 
 }  // namespace
-}  // namespace velkor::test
+}  // namespace velkor::test::worker_creator_xmr_eth_test

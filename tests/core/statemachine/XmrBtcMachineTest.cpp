@@ -34,7 +34,7 @@ struct Table {
 
 Table ReadTable() {
     Table table;
-    std::ifstream file(std::string(VELKOR_TEST_DATA_DIR) + "/xmr-btc-machine.txt");
+    std::ifstream file(std::string(VELKOR_TESTS_DIR "/core/statemachine/data/xmr-btc-machine.txt"));
     EXPECT_TRUE(file.is_open());
     std::string line;
     while (std::getline(file, line)) {

@@ -59,7 +59,7 @@
 #include <string>
 #include <tuple>
 
-namespace velkor::test {
+namespace velkor::test::xmr_btc_transactions_chain_test {
 namespace {
 
 using core::bitcoin::chain::Bytes;
@@ -2273,4 +2273,4 @@ TEST_P(XmrBtcTransactionsChain, AlicesRefundStillUnconfirmedInsideTheMarginIsLif
 }
 
 }  // namespace
-}  // namespace velkor::test
+}  // namespace velkor::test::xmr_btc_transactions_chain_test

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace velkor::test {
+namespace velkor::test::xmr_eth_machine_test {
 namespace {
 
 using core::statemachine::IState;
@@ -207,4 +207,4 @@ TEST(XmrEthMachine, AMoveOffItsStatesEdgesIsRefused) {
 }
 
 }  // namespace
-}  // namespace velkor::test
+}  // namespace velkor::test::xmr_eth_machine_test

@@ -39,7 +39,7 @@
 #include <string>
 #include <vector>
 
-namespace velkor::test {
+namespace velkor::test::xmr_eth_start_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -229,4 +229,4 @@ TEST(XmrEthStart, TheSideThatRefusesAnswersItsPeersBalanceWaitAtOnce) {
 }
 
 }  // namespace
-}  // namespace velkor::test
+}  // namespace velkor::test::xmr_eth_start_test

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace velkor::test {
+namespace velkor::test::fee_calculator_test {
 namespace {
 
 using core::FeeInfo;
@@ -158,4 +158,4 @@ TEST(SwapTxConstantsTest, FirstUsesFromManyThreadsReadOneValue) {
 }
 
 }  // namespace
-}  // namespace velkor::test
+}  // namespace velkor::test::fee_calculator_test

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <nlohmann/json.hpp>
 
+namespace velkor::test::trade_test {
+
 using namespace velkor::core;
 using orders::OrderAsset;
 using trades::Trade;
@@ -88,3 +90,4 @@ TEST(Trade, TravelsInAQVariant) {
     const QVariant variant = QVariant::fromValue(trade);
     EXPECT_EQ(variant.value<TradePtr>().get(), trade.get());
 }
+}  // namespace velkor::test::trade_test

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velkor::test::history_page_widget_test {
+
 using velkor::core::TxHistoryItem;
 using velkor::models::NotificationsTableModel;
 using velkor::models::TransactionsHistoryTableModel;
@@ -301,3 +303,4 @@ TEST(HistoryPageWidget, TheContextMenuOfAnAddressCellOffersTheIdAndTheAddressesC
         EXPECT_FALSE(opened);
     }
 }
+}  // namespace velkor::test::history_page_widget_test

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velkor::test::side_bar_chain_test {
+
 namespace {
 
 using velkor::test::WaitUntil;
@@ -252,3 +254,4 @@ TEST(SideBarChain, AWindowThatGoesWhileAClosedSendDialogStillBroadcastsWaitsForI
 }
 
 }  // namespace
+}  // namespace velkor::test::side_bar_chain_test

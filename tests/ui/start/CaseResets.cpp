@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+namespace velkor::test::start_case_resets_test {
+
 namespace {
 void ResetProcessState() {
     velkor::core::database::sql::StoreOwner::CloseAll();
@@ -24,3 +26,4 @@ void ResetProcessState() {
 [[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
 [[maybe_unused]] const bool kRegistered = (velkor::test::ResetAfterEachCase(ResetProcessState), true);
 }  // namespace
+}  // namespace velkor::test::start_case_resets_test

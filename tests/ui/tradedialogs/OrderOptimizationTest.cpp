@@ -16,6 +16,8 @@
 #include <limits>
 #include <mutex>
 
+namespace velkor::test::order_optimization_test {
+
 using velkor::core::swaps::FeeCalculator;
 using velkor::swapfees::TradeFeeEstimate;
 using velkor::test::TestWallet;
@@ -197,3 +199,4 @@ TEST(OrderOptimization, AnEstimateThatEndsAfterTheDialogClosedOrIsNotFiniteChang
         EXPECT_EQ(FeeLabel(open.GetTotalsItem()), "---");
     }
 }
+}  // namespace velkor::test::order_optimization_test

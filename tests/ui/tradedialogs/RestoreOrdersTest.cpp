@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <set>
 
+namespace velkor::test::restore_orders_test {
+
 using velkor::core::orders::OrderPtr;
 using velkor::test::WaitUntil;
 using velkor::test::WhenModalRuns;
@@ -159,3 +161,4 @@ TEST(RestoreOrders, TheTradePageOffersTheOrdersItLoadedAndTheAnswerReachesTheSto
     ASSERT_TRUE(WaitUntil([&] { return offered; }, 10000));
     EXPECT_TRUE(WaitUntil([&] { return s.StoredIds().empty(); }, 10000));
 }
+}  // namespace velkor::test::restore_orders_test

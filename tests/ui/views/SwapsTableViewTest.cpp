@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace velkor::test::swaps_table_view_test {
+
 using velkor::core::swaps::coinswap::CoinSwap;
 using velkor::models::SwapsTableModel;
 using velkor::test::Swaps;
@@ -452,3 +454,4 @@ TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerma
     EXPECT_EQ(table->index(11, 1).data().toString().toStdString(), "You are Taker");
     EXPECT_EQ(table->index(7, 1).data().toString().toStdString(), "XMR funding completed");
 }
+}  // namespace velkor::test::swaps_table_view_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velkor::test::state_line_test {
+
 using velkor::widgets::StateLine;
 
 namespace {
@@ -130,3 +132,4 @@ TEST(StateLine, RunsFromTheRightInARightToLeftLayout) {
     }
     EXPECT_GE(firstInk, 188);
 }
+}  // namespace velkor::test::state_line_test

@@ -14,7 +14,7 @@
 namespace velkor::core::bitcoin::chain::test {
 
 inline nlohmann::json LoadVectors(const std::string& name) {
-    std::ifstream file(std::string(VELKOR_TEST_DATA_DIR) + "/" + name);
+    std::ifstream file(std::string(VELKOR_TESTS_DIR "/core/bitcoin/chain/data/") + name);
     if (!file) {
         throw std::runtime_error("missing test data " + name);
     }

@@ -59,7 +59,7 @@ TEST(CreateOrUpdateTest, NewFileGetsTheVersion6SchemaAfterABackup) {
     ASSERT_TRUE(result);
 
     const QString expected =
-        QString::fromUtf8(FileBytes(QStringLiteral(VELKOR_TEST_DATA_DIR "/schema-v6.sql")));
+        QString::fromUtf8(FileBytes(QStringLiteral(VELKOR_TESTS_DIR "/core/database/sql/data/schema-v6.sql")));
     EXPECT_EQ(SortedLines(Sqlite(settings.GetFilePath(), QStringLiteral(".schema"))),
               SortedLines(expected.toStdString()));
     EXPECT_EQ(Sqlite(settings.GetFilePath(), QStringLiteral("SELECT * FROM version;")),

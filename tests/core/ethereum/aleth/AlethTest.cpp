@@ -11,13 +11,15 @@
 #include <map>
 #include <sstream>
 
+namespace velkor::test::aleth_test {
+
 using namespace dev;
 
 namespace {
 
 // Lines of a vector file split at white space, comments and blank lines left out.
 std::vector<std::vector<std::string>> ReadVectors(const std::string& name) {
-    std::ifstream file(std::string(VELKOR_TEST_DATA_DIR) + "/" + name);
+    std::ifstream file(std::string(VELKOR_TESTS_DIR "/core/ethereum/aleth/data/") + name);
     EXPECT_TRUE(file.good()) << name;
     std::vector<std::vector<std::string>> rows;
     for (std::string line; std::getline(file, line);) {
@@ -299,3 +301,4 @@ TEST(Signature, LowSAndValidity) {
     bad.v = 2;
     EXPECT_FALSE(bad.isValid());
 }
+}  // namespace velkor::test::aleth_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velkor::test::explorer_requests_test {
+
 using namespace velkor::core;
 using namespace velkor::core::ethereum::etherscan;
 
@@ -68,3 +70,4 @@ TEST(ExplorerRequests, RepliesBecomeRowListsOrWaitOrFail) {
         }
     }
 }
+}  // namespace velkor::test::explorer_requests_test

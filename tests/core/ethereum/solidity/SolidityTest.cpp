@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velkor::test::solidity_test {
+
 using namespace velkor::core::ethereum;
 using namespace velkor::core::ethereum::solidity;
 using velkor::utils::ToHex;
@@ -53,3 +55,4 @@ TEST(Solidity, ToHexWidthsAndOrder) {
     EXPECT_EQ(velkor::core::ethereum::ToHex(291, 4, true), "00000123");
     EXPECT_EQ(velkor::core::ethereum::ToHex(291, 4, false), "23010000");
 }
+}  // namespace velkor::test::solidity_test

@@ -20,6 +20,26 @@
 
 #include <sstream>
 
+// How the outcomes of the record requests print.
+namespace velkor::core::ethereum::web3 {
+
+std::ostream& operator<<(std::ostream& out, const EthGetTransactionByHash& tx) {
+    return out << "tx " << tx.hash << " block " << tx.blockNumber << " to " << tx.to << " value " << tx.value;
+}
+
+std::ostream& operator<<(std::ostream& out, const TransactionReceiptResponse& receipt) {
+    out << "receipt " << receipt.status.value_or("-") << " to " << receipt.to.value_or("-") << " contract "
+        << receipt.contractAddress.value_or("-") << " logs";
+    for (const auto& log : receipt.logs.value_or(std::vector<TransactionLog>{})) {
+        out << " " << log.address.value_or("-") << "/" << log.topics.value_or(std::vector<std::string>{}).size() << "/" << log.removed.value_or(false);
+    }
+    return out;
+}
+
+}  // namespace velkor::core::ethereum::web3
+
+namespace velkor::test::web3_requests_test {
+
 using namespace velkor::core;
 using namespace velkor::core::ethereum::web3;
 
@@ -100,24 +120,6 @@ TEST_F(Web3Requests, OnlyTheFirstAnswerCounts) {
     request.ParseResult(nlohmann::json::parse(R"({"error":{"code":5,"message":"late"}})"));
     EXPECT_EQ(request.WaitForResult(0), 2);
 }
-
-// How the outcomes of the record requests print.
-namespace velkor::core::ethereum::web3 {
-
-std::ostream& operator<<(std::ostream& out, const EthGetTransactionByHash& tx) {
-    return out << "tx " << tx.hash << " block " << tx.blockNumber << " to " << tx.to << " value " << tx.value;
-}
-
-std::ostream& operator<<(std::ostream& out, const TransactionReceiptResponse& receipt) {
-    out << "receipt " << receipt.status.value_or("-") << " to " << receipt.to.value_or("-") << " contract "
-        << receipt.contractAddress.value_or("-") << " logs";
-    for (const auto& log : receipt.logs.value_or(std::vector<TransactionLog>{})) {
-        out << " " << log.address.value_or("-") << "/" << log.topics.value_or(std::vector<std::string>{}).size() << "/" << log.removed.value_or(false);
-    }
-    return out;
-}
-
-}  // namespace velkor::core::ethereum::web3
 
 TEST_F(Web3Requests, TransactionsReceiptsCallsAndEstimates) {
     const std::vector<std::pair<std::string, std::string>> transactions = {
@@ -333,3 +335,4 @@ TEST(ReceiptReaders, ReadWhatIsPresentAndRefuseValuesOfAnotherKind) {
             << receipt;
     }
 }
+}  // namespace velkor::test::web3_requests_test

@@ -15,6 +15,8 @@
 
 #include <random>
 
+namespace velkor::test::hostile_orders_test {
+
 using namespace velkor::core;
 using namespace velkor::core::orders;
 
@@ -121,3 +123,4 @@ TEST(HostileOrders, ReadValidateAndGroupWithoutFault) {
         }
     }
 }
+}  // namespace velkor::test::hostile_orders_test

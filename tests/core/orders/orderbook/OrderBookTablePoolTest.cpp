@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+namespace velkor::test::order_book_table_pool_test {
+
 using namespace velkor::core;
 using namespace velkor::core::orders;
 
@@ -275,3 +277,4 @@ TEST_F(PoolTest, JsonRoundTripAndClone) {
     EXPECT_TRUE(partial.GroupPriceLevels(pairs, key, 13, {}));
     EXPECT_NE(partial.AddOrder(key, Order(Buy, "b", "1")), nullptr);
 }
+}  // namespace velkor::test::order_book_table_pool_test

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <random>
 
+namespace velkor::test::order_book_table_test {
+
 using namespace velkor::core::orders;
 
 namespace {
@@ -197,3 +199,4 @@ TEST(OrderBookTable, FindsRowsByIdThroughLongMixedSequencesLikeAWalkFromTheFirst
     EXPECT_NE(bad.RemoveOrder("a"), nullptr);
     EXPECT_THROW(bad.RemoveOrder("c"), nlohmann::json::type_error);
 }
+}  // namespace velkor::test::order_book_table_test

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace velkor::test::crypto_test {
+
 using namespace velkor::core::crypto;
 
 namespace {
@@ -93,3 +95,4 @@ TEST(Random, FillsAndDiffers) {
     EXPECT_NE(a, b);
     EXPECT_NE(a, ByteVector(32, 0));
 }
+}  // namespace velkor::test::crypto_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace velkor::test::coin_swap_test {
+
 using namespace velkor::core;
 using namespace velkor::core::swaps::coinswap;
 using velkor::core::swaps::SwapRoadMap;
@@ -32,7 +34,7 @@ namespace {
 const std::string kSwapId = "0123456789abcdef0123456789abcdef";
 
 std::string ReadData(const char* name) {
-    QFile file(QString(VELKOR_TEST_DATA_DIR) + "/" + name);
+    QFile file(QStringLiteral(VELKOR_TESTS_DIR "/core/swaps/coinswap/data/") + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll().trimmed().toStdString();
 }
@@ -157,7 +159,6 @@ protected:
     coins::CoinPtr orv_;
 };
 
-}  // namespace
 
 TEST_F(CoinSwapTest, EmptyRecordJsonIsGolden) {
     const std::string golden = ReadData("empty-record.json");
@@ -310,7 +311,7 @@ TEST_F(CoinSwapTest, ReadingKeysLenientlyAndStrictly) {
     EXPECT_THROW(full.CreateFromJson(json::parse(R"({"swap_id":"other","error_mode":"x"})")),
                  json::type_error);
     EXPECT_EQ(full.GetSwapId(), kSwapId);
-    const std::unique_ptr<swaps::ISwap> created = full.CreateFromJson(json::parse(R"({"role":"Alice"})"));
+    const std::unique_ptr<core::swaps::ISwap> created = full.CreateFromJson(json::parse(R"({"role":"Alice"})"));
     EXPECT_EQ(dynamic_cast<const CoinSwap&>(*created).GetRole(), Role::Alice);
     EXPECT_EQ(full.GetRole(), Role::Bob);
     EXPECT_TRUE(full.Clone()->IsEqual(full));
@@ -513,3 +514,5 @@ TEST_F(CoinSwapTest, SwapKeysGuardsAndValidity) {
         EXPECT_FALSE(valid.IsValid()) << b.what;
     }
 }
+}  // namespace
+}  // namespace velkor::test::coin_swap_test

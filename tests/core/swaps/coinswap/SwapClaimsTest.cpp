@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+namespace velkor::test::swap_claims_test {
+
 using namespace velkor::core;
 using velkor::core::swaps::coinswap::CoinSwap;
 using velkor::core::swaps::coinswap::SwapClaims;
@@ -158,3 +160,4 @@ TEST(SwapClaims, AStoreThatCannotBeReadClaimsNothing) {
     readable = true;
     EXPECT_TRUE(claims.Claim(swap, {SwapClaims::SecretHash(kHash)}));
 }
+}  // namespace velkor::test::swap_claims_test

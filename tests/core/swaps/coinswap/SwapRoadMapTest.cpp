@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace velkor::test::swap_road_map_test {
+
 using namespace velkor::core::swaps;
 using State = SwapRoadPoint::State;
 using json = nlohmann::json;
@@ -211,3 +213,4 @@ TEST(SwapRoadMap, ReadingLenientAndStrictParts) {
         EXPECT_EQ(map, htlc) << text;
     }
 }
+}  // namespace velkor::test::swap_road_map_test

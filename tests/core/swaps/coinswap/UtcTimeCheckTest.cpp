@@ -19,7 +19,7 @@
 #include <functional>
 #include <thread>
 
-namespace velkor::test {
+namespace velkor::test::utc_time_check_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -143,4 +143,4 @@ TEST(UtcTimeCheckTest, AMomentBeforeFiveHoursTheTimeIsStillRead) {
 }
 
 }  // namespace
-}  // namespace velkor::test
+}  // namespace velkor::test::utc_time_check_test

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace velkor::test::adaptor_signature_test {
+
 using namespace velkor::core::crypto::ec::secp256k1;
 
 namespace {
@@ -176,3 +178,4 @@ TEST_F(AdaptorSignatures, RandomBytesAreRefusedCleanly) {
     EXPECT_GT(decrypted, 0);
     EXPECT_LT(decrypted, 200);
 }
+}  // namespace velkor::test::adaptor_signature_test

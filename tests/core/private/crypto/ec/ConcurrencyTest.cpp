@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace velkor::test::concurrency_test {
+
 using namespace velkor::core::crypto;
 namespace sc = velkor::core::crypto::ec::secp256k1;
 
@@ -47,3 +49,4 @@ TEST(CurveConcurrency, FirstUseFromManyThreads) {
     }
     EXPECT_EQ(failures.load(), 0);
 }
+}  // namespace velkor::test::concurrency_test

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace velkor::test::cross_curve_proof_test {
+
 using namespace velkor::core::crypto;
 
 namespace {
@@ -154,3 +156,4 @@ TEST(CrossCurveProof, CompletedAdaptorSignatureRevealsTheProvedKeyShare) {
     EXPECT_EQ(std::vector<uint8_t>(recovered->begin(), recovered->end()), p.secret);
     EXPECT_EQ(ed25519::ScalarToPoint(*recovered), edPoint);
 }
+}  // namespace velkor::test::cross_curve_proof_test

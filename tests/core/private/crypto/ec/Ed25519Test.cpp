@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace velkor::test::ed25519_test {
+
 using namespace velkor::core::crypto::ed25519;
 // Both curves have a ReduceScalar over 32 bytes: calls name their curve.
 namespace ed25519_ops = velkor::core::crypto::ed25519;
@@ -106,3 +108,4 @@ TEST(Ed25519Keys, MatchOracleOnRandomKeys) {
         EXPECT_EQ(AddPoints(pa, pb), expected);
     }
 }
+}  // namespace velkor::test::ed25519_test

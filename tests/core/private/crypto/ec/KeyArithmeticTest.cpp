@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace velkor::test::key_arithmetic_test {
+
 using namespace velkor::core::monero::crypto;
 
 namespace {
@@ -266,3 +268,4 @@ TEST_F(KeyArithmetic, OtherBasesAndMultiScalar) {
     // l * P is the identity for a point of the prime-order subgroup.
     EXPECT_TRUE(GeIsIdentityVartime(GeMultiScalarMulVartime(&kL, &GeBasePoint(), 1)));
 }
+}  // namespace velkor::test::key_arithmetic_test

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace velkor::test::secp256k1_test {
+
 using namespace velkor::core::crypto::ec::secp256k1;
 // Both curves have a ReduceScalar over 32 bytes: calls name their curve.
 namespace secp256k1_ops = velkor::core::crypto::ec::secp256k1;
@@ -202,3 +204,4 @@ TEST(Secp256k1, BigIntBytesAndRemainders) {
     const auto order = BigEndianBytes(kOrderHex);
     EXPECT_EQ(GroupOrder().ToBytes(EndianType::BigEndian), std::vector<uint8_t>(order.begin(), order.end()));
 }
+}  // namespace velkor::test::secp256k1_test
