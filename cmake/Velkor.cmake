@@ -147,15 +147,15 @@ function(velkor_add_gtest target)
   if(ARG_CPU)
     string(APPEND schedule " RESOURCE_GROUPS cpu:${ARG_CPU}")
   endif()
-  # Cases that start monero-wallet-rpc run with tests/chains/WalletRpcKeyShim.c preloaded. Not in
+  # Cases that start Monero's programs run with tests/chains/MoneroProcessShim.c preloaded. Not in
   # an instrumented build: there the sanitizer's runtime must come first in every instrumented
   # process, and the shim would stand before it. Nor from a build folder whose path has a space or
   # a colon, which the dynamic linker takes as separators in the list.
   if("monero" IN_LIST ARG_STARTS AND NOT VELKOR_SANITIZE AND NOT VELKOR_TSAN
      AND NOT CMAKE_BINARY_DIR MATCHES "[ :]")
-    add_dependencies(${target} velkor_wallet_rpc_key_shim)
+    add_dependencies(${target} velkor_monero_process_shim)
     string(APPEND schedule " ENVIRONMENT_MODIFICATION"
-           " \"LD_PRELOAD=path_list_prepend:${CMAKE_BINARY_DIR}/tests/chains/wallet_rpc_key_shim.so\"")
+           " \"LD_PRELOAD=path_list_prepend:${CMAKE_BINARY_DIR}/tests/chains/monero_process_shim.so\"")
   endif()
   if(schedule)
     set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_schedule.cmake")
