@@ -60,3 +60,5 @@ void TerminationSignals::OnSignal() {
 }
 
 }  // namespace velkor
+
+#include "moc_TerminationSignals.cpp"

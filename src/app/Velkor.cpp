@@ -598,3 +598,5 @@ QString Velkor::StoredLanguage() {
 }
 
 }  // namespace velkor
+
+#include "moc_Velkor.cpp"

@@ -186,3 +186,5 @@ std::future<std::shared_ptr<transaction::ISendResult>> TestAccount::SendTransact
 }
 
 }  // namespace velkor::test
+
+#include "moc_TestAccount.cpp"

@@ -145,3 +145,5 @@ void Informer::OnNotificationClick(NotificationWidget* banner) {
 void Informer::OnAppClosing() {
     closing_ = true;
 }
+
+#include "moc_Informer.cpp"

@@ -472,3 +472,5 @@ void Wallet::OnNewTrade(velkor::core::trades::TradePtr trade) {
 }
 
 }  // namespace velkor::core::wallet
+
+#include "moc_Wallet.cpp"

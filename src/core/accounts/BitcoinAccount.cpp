@@ -149,3 +149,5 @@ void BitcoinAccount::RefreshNotifiedKey(const std::string& scriptHash) {
 }
 
 }  // namespace velkor::core::accounts
+
+#include "moc_BitcoinAccount.cpp"

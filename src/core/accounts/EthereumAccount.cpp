@@ -851,3 +851,5 @@ void EthereumAccount::RecordSent(const dev::eth::TransactionBase& transaction) {
 }
 
 }  // namespace velkor::core::accounts
+
+#include "moc_EthereumAccount.cpp"

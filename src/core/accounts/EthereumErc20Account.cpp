@@ -192,3 +192,5 @@ std::future<EthereumAccount::SendBuildResult> EthereumErc20Account::BuildTransac
 }
 
 }  // namespace velkor::core::accounts
+
+#include "moc_EthereumErc20Account.cpp"

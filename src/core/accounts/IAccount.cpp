@@ -176,3 +176,5 @@ void RegisterAccountMetaTypes() {
 }
 
 }  // namespace velkor::core::accounts
+
+#include "moc_IAccount.cpp"

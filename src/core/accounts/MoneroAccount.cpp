@@ -473,3 +473,5 @@ void MoneroAccount::RescanBlockchainBody() {
 }
 
 }  // namespace velkor::core::accounts
+
+#include "moc_MoneroAccount.cpp"

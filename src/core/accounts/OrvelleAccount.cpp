@@ -47,3 +47,5 @@ bitcoin::chain::DerSighashTypeConverter OrvelleAccount::GetDerSighashTypeConvert
 }
 
 }  // namespace velkor::core::accounts
+
+#include "moc_OrvelleAccount.cpp"

@@ -436,3 +436,5 @@ void EthereumObserver::OnNetworkReplyPingFinished() {
 }
 
 }  // namespace velkor::core::ethereum
+
+#include "moc_EthereumObserver.cpp"

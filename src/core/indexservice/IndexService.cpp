@@ -396,3 +396,5 @@ std::optional<std::shared_ptr<CoinsPairInfo>> IndexService::FindCoinsPairInfo(co
 }
 
 }  // namespace velkor::core::indexservice
+
+#include "moc_IndexService.cpp"

@@ -626,3 +626,5 @@ bool MoneroObserver::AwaitRpcServer(int64_t timeout_ms) {
 }
 
 }  // namespace velkor::core::monero
+
+#include "moc_MoneroObserver.cpp"

@@ -520,3 +520,5 @@ void MoneroWalletRpcServer::OnProcessReadyRead() {
 }
 
 }  // namespace velkor::core::monero
+
+#include "moc_MoneroWalletRpcServer.cpp"

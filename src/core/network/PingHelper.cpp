@@ -69,3 +69,5 @@ void PingHelper::SendPing() {
 }
 
 }  // namespace velkor::core::misc
+
+#include "moc_PingHelper.cpp"

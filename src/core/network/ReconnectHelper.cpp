@@ -21,3 +21,5 @@ void ReconnectHelper::OnReconnectInternal() {
 }
 
 }  // namespace velkor::core::misc
+
+#include "moc_ReconnectHelper.cpp"

@@ -21,3 +21,5 @@ void RestartHelper::OnRestartInternal() {
 }
 
 }  // namespace velkor::core::misc
+
+#include "moc_RestartHelper.cpp"

@@ -49,3 +49,5 @@ bool RetryHelper::TakePending() {
 }
 
 }  // namespace velkor::core::misc
+
+#include "moc_RetryHelper.cpp"

@@ -13,3 +13,5 @@ velkor::core::orders::Orders IOrderServiceClient::GetOrders() const {
 }
 
 }  // namespace velkor::core::orderservice
+
+#include "moc_IOrderServiceClient.cpp"

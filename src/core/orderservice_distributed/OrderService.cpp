@@ -418,3 +418,5 @@ void OrderService::Restart() {
 }
 
 }  // namespace velkor::orderservice_distributed
+
+#include "moc_OrderService.cpp"

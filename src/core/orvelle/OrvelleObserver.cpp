@@ -13,3 +13,5 @@ int OrvelleObserver::NodeListLogChannel() const {
 }
 
 }  // namespace velkor::core::orvelle
+
+#include "moc_OrvelleObserver.cpp"

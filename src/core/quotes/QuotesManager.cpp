@@ -267,3 +267,5 @@ std::optional<MarketInfo> QuotesManager::GetMarketInfo(const std::string& symbol
 }
 
 }  // namespace velkor::core::quotes
+
+#include "moc_QuotesManager.cpp"

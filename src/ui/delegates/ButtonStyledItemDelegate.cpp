@@ -126,3 +126,5 @@ void ButtonStyledItemDelegate::ApplyContainerStyle(QWidget* container, const QMo
 }
 
 }  // namespace velkor::delegates
+
+#include "moc_ButtonStyledItemDelegate.cpp"

@@ -31,3 +31,5 @@ void IconItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
     painter->restore();
 }
+
+#include "moc_IconItemDelegate.cpp"

@@ -40,3 +40,5 @@ void ExchangePageWidget::changeEvent(QEvent* event) {
     }
     QWidget::changeEvent(event);
 }
+
+#include "moc_ExchangePageWidget.cpp"

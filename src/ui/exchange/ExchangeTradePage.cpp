@@ -604,3 +604,5 @@ ExchangeTradePage::FormSide ExchangeTradePage::SellSide() const {
     side.percent = &self->sell_percent;
     return side;
 }
+
+#include "moc_ExchangeTradePage.cpp"

@@ -62,3 +62,5 @@ void TradeFormsPanel::RetranslateUi() {
     ui->buy_push_button->setText(QCoreApplication::translate("ExchangeTradePage", "BUY"));
     ui->sell_push_button->setText(QCoreApplication::translate("ExchangeTradePage", "SELL"));
 }
+
+#include "moc_TradeFormsPanel.cpp"

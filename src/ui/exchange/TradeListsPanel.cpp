@@ -23,3 +23,5 @@ void TradeListsPanel::RetranslateUi() {
     ui->label_28->setText(QCoreApplication::translate("ExchangeTradePage", "RECENT SWAPS"));
     ui->label_4->setText(QCoreApplication::translate("ExchangeTradePage", "No recent swaps yet"));
 }
+
+#include "moc_TradeListsPanel.cpp"

@@ -25,3 +25,5 @@ void TradeOrderBookPanel::RetranslateUi() {
         "that can not match with your order due to lot size restrictions.</p></body></html>"));
     ui->label_13->setText(QCoreApplication::translate("ExchangeTradePage", "Market Price - "));
 }
+
+#include "moc_TradeOrderBookPanel.cpp"

@@ -12,3 +12,5 @@ TradePairPanel::TradePairPanel(QWidget* parent) : QWidget(parent), ui(new Ui::Tr
 TradePairPanel::~TradePairPanel() {
     delete ui;
 }
+
+#include "moc_TradePairPanel.cpp"

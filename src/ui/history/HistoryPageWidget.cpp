@@ -182,3 +182,5 @@ void HistoryPageWidget::OnTransactionsTableViewActionTriggered() {
     CopyToClipboard(text);
     VLOG_INFO(velkor::log::Main) << "Copy to clipboard: " << text.toStdString();
 }
+
+#include "moc_HistoryPageWidget.cpp"

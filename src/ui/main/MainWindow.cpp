@@ -142,3 +142,5 @@ void MainWindow::changeEvent(QEvent* event) {
     }
     QMainWindow::changeEvent(event);
 }
+
+#include "moc_MainWindow.cpp"

@@ -161,3 +161,5 @@ QVariant NotificationsTableModel::headerData(int section, Qt::Orientation orient
 }
 
 }  // namespace velkor::models
+
+#include "moc_NotificationsTableModel.cpp"

@@ -329,3 +329,5 @@ bool OrdersTableModel::removeRows(int row, int count, const QModelIndex& parent)
 }
 
 }  // namespace velkor::models
+
+#include "moc_OrdersTableModel.cpp"

@@ -166,3 +166,5 @@ Qt::ItemFlags SwapLogsTableModel::flags(const QModelIndex& index) const {
 }
 
 }  // namespace velkor::models
+
+#include "moc_SwapLogsTableModel.cpp"

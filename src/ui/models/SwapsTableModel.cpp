@@ -332,3 +332,5 @@ Qt::ItemFlags SwapsTableModel::flags(const QModelIndex& index) const {
 }
 
 }  // namespace velkor::models
+
+#include "moc_SwapsTableModel.cpp"

@@ -279,3 +279,5 @@ std::optional<TransactionsHistoryTableModel::TransactionMetaData> TransactionsHi
 }
 
 }  // namespace velkor::models
+
+#include "moc_TransactionsHistoryTableModel.cpp"

@@ -101,3 +101,5 @@ void LockScreen::updateTime() {
     frame_ = frame_ >= kLastFrame ? 1 : frame_ + 1;
     ui_->stackedWidget->setCurrentIndex(frame_);
 }
+
+#include "moc_LockScreen.cpp"

@@ -109,3 +109,5 @@ void MessageBoxDialog::changeEvent(QEvent* event) {
     }
     QDialog::changeEvent(event);
 }
+
+#include "moc_MessageBoxDialog.cpp"

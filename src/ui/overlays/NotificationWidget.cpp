@@ -84,3 +84,5 @@ void NotificationWidget::mousePressEvent(QMouseEvent* event) {
     }
     QWidget::mousePressEvent(event);
 }
+
+#include "moc_NotificationWidget.cpp"

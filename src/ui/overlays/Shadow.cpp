@@ -10,3 +10,5 @@ Shadow::Shadow(QWidget* parent) : QWidget(parent), ui_(new Ui::Shadow) {
 Shadow::~Shadow() {
     delete ui_;
 }
+
+#include "moc_Shadow.cpp"

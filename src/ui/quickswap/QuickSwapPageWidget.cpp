@@ -127,3 +127,5 @@ void QuickSwapPageWidget::changeEvent(QEvent* event) {
     }
     QWidget::changeEvent(event);
 }
+
+#include "moc_QuickSwapPageWidget.cpp"

@@ -22,3 +22,5 @@ QuotesControlWidget::QuotesControlWidget(QWidget* parent) : QWidget(parent) {
     layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     connect(button_, &QPushButton::clicked, this, &QuotesControlWidget::Clicked);
 }
+
+#include "moc_QuotesControlWidget.cpp"

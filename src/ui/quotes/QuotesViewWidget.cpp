@@ -219,3 +219,5 @@ void QuotesViewWidget::changeEvent(QEvent* event) {
     }
     QWidget::changeEvent(event);
 }
+
+#include "moc_QuotesViewWidget.cpp"

@@ -588,3 +588,5 @@ std::optional<double> SendCoinsDialog::FeeCoinPrice() const {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_SendCoinsDialog.cpp"

@@ -29,3 +29,5 @@ void SendConfirmationDialog::changeEvent(QEvent* event) {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_SendConfirmationDialog.cpp"

@@ -123,3 +123,5 @@ void KeyLineWidget::mouseReleaseEvent(QMouseEvent* event) {
     clipboard->setText(address_);
     Informer::Post(2, QObject::tr("Copied to clipboard"));
 }
+
+#include "moc_KeyLineWidget.cpp"

@@ -70,3 +70,5 @@ void KeysHeadWidget::Retranslate() {
     label2_->setText(tr("Asset:"));
     label3_->setText(tr("Public address:"));
 }
+
+#include "moc_KeysHeadWidget.cpp"

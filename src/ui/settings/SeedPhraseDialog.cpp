@@ -191,3 +191,5 @@ void SeedPhraseDialog::Retranslate() {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_SeedPhraseDialog.cpp"

@@ -119,3 +119,5 @@ void SettingsGeneralPage::Retranslate() {
     label_->setText(tr("Language"));
     btnSave_->setText(tr("SAVE"));
 }
+
+#include "moc_SettingsGeneralPage.cpp"

@@ -168,3 +168,5 @@ void SettingsKeysPage::Retranslate() {
                        "addresses to receive funds into your wallet."));
     search_->setPlaceholderText(tr("Search ..."));
 }
+
+#include "moc_SettingsKeysPage.cpp"

@@ -4,3 +4,5 @@ SettingsKeysPassPage::SettingsKeysPassPage(QWidget* parent) : QWidget(parent) {
     setObjectName("SettingsKeysPassPage");
     resize(400, 300);
 }
+
+#include "moc_SettingsKeysPassPage.cpp"

@@ -135,3 +135,5 @@ void SettingsPageWidget::Retranslate() {
     btnSec_->setText(tr("SECURITY"));
     btnKeys_->setText(tr("MY ADDRESSES"));
 }
+
+#include "moc_SettingsPageWidget.cpp"

@@ -213,3 +213,5 @@ void SettingsSecPage::Retranslate() {
     editNewPassword_->GetLineEdit()->setPlaceholderText(QObject::tr("New password"));
     editNewPasswordRepeat_->GetLineEdit()->setPlaceholderText(QObject::tr("Repeated new password"));
 }
+
+#include "moc_SettingsSecPage.cpp"

@@ -132,3 +132,5 @@ void CurControlWidget::changeEvent(QEvent* event) {
 void CurControlWidget::Retranslate() {
     sendButton_->setText(tr("Send"));
 }
+
+#include "moc_CurControlWidget.cpp"

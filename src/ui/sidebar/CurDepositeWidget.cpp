@@ -206,3 +206,5 @@ void CurDepositeWidget::Retranslate() {
     labelCurrencyUnitInfo_->setText(
         tr("Your %1 public address:").arg(coin_ ? QString::fromStdString(coin_->code) : QString()));
 }
+
+#include "moc_CurDepositeWidget.cpp"

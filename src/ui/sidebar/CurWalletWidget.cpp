@@ -411,3 +411,5 @@ void CurWalletWidget::OnSendButtonClicked() {
     // the dialog's destructor before the Wallet and the account it sends from go too.
     Informer::Instance().HideBusyOverlay();
 }
+
+#include "moc_CurWalletWidget.cpp"

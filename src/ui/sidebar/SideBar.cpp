@@ -230,3 +230,5 @@ void SideBar::Retranslate() {
     lineEditSearch_->setPlaceholderText(tr("Search ..."));
     lineEditSearch_->setText(QString());
 }
+
+#include "moc_SideBar.cpp"

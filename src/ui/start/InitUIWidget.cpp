@@ -688,3 +688,5 @@ void InitUIWidget::changeEvent(QEvent* event) {
     }
     QWidget::changeEvent(event);
 }
+
+#include "moc_InitUIWidget.cpp"

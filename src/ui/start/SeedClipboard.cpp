@@ -85,3 +85,5 @@ void SeedClipboard::ClearIfHeld() {
 }
 
 }  // namespace velkor::ui::start
+
+#include "moc_SeedClipboard.cpp"

@@ -138,3 +138,5 @@ std::optional<SwapFeeCache> SwapFeeEstimator::Find(const std::string& pairKey) c
 }
 
 }  // namespace velkor::swapfees
+
+#include "moc_SwapFeeEstimator.cpp"

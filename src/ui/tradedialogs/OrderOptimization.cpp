@@ -407,3 +407,5 @@ std::vector<OptimizationRow> OrderOptimization::GetSelectedOrders() const {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_OrderOptimization.cpp"

@@ -169,3 +169,5 @@ void RestoreOrders::OnCancelPushButtonClicked() {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_RestoreOrders.cpp"

@@ -315,3 +315,5 @@ void SwapWidget::OnSwapStepsTableActionTriggered() {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_SwapWidget.cpp"

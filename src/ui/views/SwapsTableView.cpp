@@ -321,3 +321,5 @@ void SwapsTableView::OnSizeHintsChanged() {
 }
 
 }  // namespace velkor::views
+
+#include "moc_SwapsTableView.cpp"

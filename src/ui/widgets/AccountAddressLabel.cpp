@@ -29,3 +29,5 @@ void AccountAddressLabel::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_AccountAddressLabel.cpp"

@@ -68,3 +68,5 @@ void CurrencyIconWidget::PlaceOverlay() {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_CurrencyIconWidget.cpp"

@@ -29,3 +29,5 @@ void CustomLabel::Refresh() {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_CustomLabel.cpp"

@@ -127,3 +127,5 @@ void InputLineEdit::OnTextEdited(const QString& text) {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_InputLineEdit.cpp"

@@ -138,3 +138,5 @@ void OrderOptimizationItem::changeEvent(QEvent* event) {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_OrderOptimizationItem.cpp"

@@ -19,3 +19,5 @@ void PageButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_PageButton.cpp"

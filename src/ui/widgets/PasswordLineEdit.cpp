@@ -79,3 +79,5 @@ void PasswordLineEdit::OnPeepholeButtonClicked(bool checked) {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_PasswordLineEdit.cpp"

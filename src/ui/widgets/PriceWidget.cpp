@@ -367,3 +367,5 @@ void PriceWidget::changeEvent(QEvent* event) {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_PriceWidget.cpp"

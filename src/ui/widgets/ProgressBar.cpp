@@ -50,3 +50,5 @@ void ProgressBar::OnCancelClicked() {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_ProgressBar.cpp"

@@ -119,3 +119,5 @@ void SeedPhraseView::Clear() {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_SeedPhraseView.cpp"

@@ -51,3 +51,5 @@ void SimpleChartWidget::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_SimpleChartWidget.cpp"

@@ -44,3 +44,5 @@ void TransactionsLogTableView::leaveEvent(QEvent* event) {
 }
 
 }  // namespace velkor::widgets
+
+#include "moc_TransactionsLogTableView.cpp"

@@ -462,3 +462,5 @@ void BitcoinObserver::OnServerVersion(const std::string& version, const std::opt
 }
 
 }  // namespace velkor::core::bitcoin
+
+#include "moc_BitcoinObserver.cpp"

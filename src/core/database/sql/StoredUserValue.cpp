@@ -57,3 +57,5 @@ void StoredUserValue::Set(const std::string& value) {
 }
 
 }  // namespace velkor::core::database::sql
+
+#include "moc_StoredUserValue.cpp"

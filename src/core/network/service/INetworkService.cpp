@@ -25,3 +25,5 @@ QString INetworkService::MakeStatusText(const QString& word) const {
 }
 
 }  // namespace velkor::core::network
+
+#include "moc_INetworkService.cpp"

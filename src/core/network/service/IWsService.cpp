@@ -12,3 +12,5 @@ IWsService::~IWsService() {
 }
 
 }  // namespace velkor::core::network
+
+#include "moc_IWsService.cpp"

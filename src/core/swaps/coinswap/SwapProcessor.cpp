@@ -500,3 +500,5 @@ std::vector<std::string> SwapProcessor::GetSwapIds() const {
 }
 
 }  // namespace velkor::core::swaps::coinswap
+
+#include "moc_SwapProcessor.cpp"

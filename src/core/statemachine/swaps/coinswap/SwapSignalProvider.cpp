@@ -1,1 +1,3 @@
 #include "core/statemachine/swaps/coinswap/SwapSignalProvider.h"
+
+#include "moc_SwapSignalProvider.cpp"
