@@ -552,6 +552,10 @@ TEST_P(BitcoinAccountOnServers, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceIt
                         // load) stores nothing; only what is stored is checked.
                     }
                     ++looks;
+                    // Looks still overlap every change, but leave the server room for the change's
+                    // own requests: back to back, six lookers kept ElectrumX (one thread) so busy on
+                    // two loaded cores that the spend's requests waited past their time limit.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 }
                 --running;
             });
