@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace velkor::fuzz::address_state_fuzz {
+
 using velkor::core::hdwallet::AddressState;
 using velkor::core::hdwallet::DerivationPath;
 
@@ -26,7 +28,7 @@ void CheckPathText(const std::string& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(address_state) {
     CheckPathText(velkor::fuzz::ToText(data, size));
     const auto json = velkor::fuzz::ParseJson(data, size);
     if (!json) {
@@ -47,3 +49,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(back.path.IsValid() == state.path.IsValid());
     return 0;
 }
+}  // namespace velkor::fuzz::address_state_fuzz

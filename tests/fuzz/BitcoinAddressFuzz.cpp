@@ -8,9 +8,11 @@
 #include "core/bitcoin/chain/PaymentAddress.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
 
+namespace velkor::fuzz::bitcoin_address_fuzz {
+
 using namespace velkor::core::bitcoin::chain;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(bitcoin_address) {
     const std::string text = velkor::fuzz::ToText(data, size);
     std::string lower = text;
     for (char& c : lower) {
@@ -37,3 +39,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::bitcoin_address_fuzz

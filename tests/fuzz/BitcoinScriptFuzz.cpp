@@ -5,10 +5,12 @@
 
 #include "core/bitcoin/chain/Script.h"
 
+namespace velkor::fuzz::bitcoin_script_fuzz {
+
 using namespace velkor::core::bitcoin::chain;
 using velkor::core::bitcoin::UtxoType;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(bitcoin_script) {
     const Script script(Bytes(data, data + size));
     const UtxoType type = script.Type();
     const auto program = script.GetWitnessProgram();
@@ -23,3 +25,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(operations || program || type == UtxoType::NONSTANDARD);
     return 0;
 }
+}  // namespace velkor::fuzz::bitcoin_script_fuzz

@@ -6,9 +6,11 @@
 #include "core/bitcoin/chain/SignatureHash.h"
 #include "core/bitcoin/chain/Transaction.h"
 
+namespace velkor::fuzz::bitcoin_transaction_fuzz {
+
 using namespace velkor::core::bitcoin::chain;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(bitcoin_transaction) {
     const Bytes bytes(data, data + size);
     const auto tx = Transaction::Parse(bytes);
     if (!tx) {
@@ -34,3 +36,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::bitcoin_transaction_fuzz

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <limits>
 
+namespace velkor::fuzz::coin_selection_fuzz {
+
 using velkor::core::bitcoin::BtcUtxo;
 using velkor::core::bitcoin::CalculateTxFee;
 using velkor::core::bitcoin::CoinSelection;
@@ -83,7 +85,7 @@ bool IsPrefix(const UtxoData& taken, const UtxoData& all) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(coin_selection) {
     Reader in(data, size);
     const uint64_t flags = in.Take(1);
     CoinSelection::Params params;
@@ -182,3 +184,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::coin_selection_fuzz

@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+namespace velkor::fuzz::coins_json_fuzz {
+
 using namespace velkor::core::coins;
 
 namespace {
@@ -38,7 +40,7 @@ void CheckPrecision(const CoinPrecision& precision) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(coins_json) {
     const auto json = velkor::fuzz::ParseJson(data, size);
     if (!json) {
         return 0;
@@ -81,3 +83,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::coins_json_fuzz

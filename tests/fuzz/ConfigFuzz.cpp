@@ -13,6 +13,8 @@
 
 #include <string>
 
+namespace velkor::fuzz::config_fuzz {
+
 using velkor::config::Confirmations;
 using velkor::config::VelkorConfigurator;
 
@@ -137,7 +139,7 @@ void CheckInstallers(const QByteArray& bytes) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(config) {
     velkor::fuzz::UseQtWithPrivateHome();
     if (const auto json = velkor::fuzz::ParseJson(data, size)) {
         CheckReaders(*json);
@@ -145,3 +147,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckInstallers(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     return 0;
 }
+}  // namespace velkor::fuzz::config_fuzz

@@ -9,11 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+namespace velkor::fuzz::electrum_records_fuzz {
+
 using namespace velkor::core::bitcoin::electrum;
 using velkor::fuzz::CheckReadsBack;
 using velkor::fuzz::ReadAs;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(electrum_records) {
     const auto json = velkor::fuzz::ParseJson(data, size);
     if (!json) {
         return 0;
@@ -42,3 +44,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::electrum_records_fuzz

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <future>
 
+namespace velkor::fuzz::electrum_replies_fuzz {
+
 using namespace velkor::core;
 using namespace velkor::core::bitcoin::electrum;
 
@@ -44,7 +46,7 @@ void Exercise(const QByteArray& input, const Argument& argument) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(electrum_replies) {
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     Exercise<RequestBalanceMessage>(input, std::string("ab"));
     Exercise<RequestHistoryMessage>(input, std::string("ab"));
@@ -55,3 +57,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Exercise<SubscribeScriptHashMessage>(input, std::string("ab"));
     return 0;
 }
+}  // namespace velkor::fuzz::electrum_replies_fuzz

@@ -5,7 +5,9 @@
 
 #include "core/ethereum/aleth/RLP.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace velkor::fuzz::ethereum_rlp_fuzz {
+
+VELKOR_FUZZ_TARGET(ethereum_rlp) {
     const dev::bytes bytes(data, data + size);
     const auto item = dev::decodeRLP(bytes);
     if (!item) {
@@ -14,3 +16,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(dev::encodeRLP(*item) == bytes);
     return 0;
 }
+}  // namespace velkor::fuzz::ethereum_rlp_fuzz

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace velkor::fuzz::etherscan_records_fuzz {
+
 using namespace velkor::core::ethereum::etherscan;
 
 namespace {
@@ -52,7 +54,7 @@ void CheckReply(const nlohmann::json& reply) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(etherscan_records) {
     CheckReply(nlohmann::json::parse(data, data + size, nullptr, false, true));
     const auto json = velkor::fuzz::ParseJson(data, size);
     if (!json) {
@@ -69,3 +71,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::etherscan_records_fuzz

@@ -1,12 +1,15 @@
-// Replay driver for the fuzz targets in the normal build: runs every file of the seed corpus,
-// then a fixed number of pseudo-random mutations of each, the same ones on every run, so that
-// CI exercises each decoder beyond its seeds in a few seconds. With the libFuzzer build the
-// same targets are linked against libFuzzer instead of this file.
+// Replay driver for the fuzz targets in the normal build: one program holding every target runs
+// the named target on every file of its seed corpus, then a fixed number of pseudo-random
+// mutations of each, the same ones on every run, so that CI exercises each decoder beyond its
+// seeds in a few seconds. With the libFuzzer build each target is a program of its own, linked
+// against libFuzzer instead of this file.
 //
-//   fuzz_<target> [-runs=N] [-seed=S] [file or folder ...]
+//   fuzz_replay <target> [-runs=N] [-seed=S] [file or folder ...]
 //
-// Without file arguments the target's corpus folder is used. When an input makes the target
-// abort or crash, it is written to "fuzz-failure-input" in the current folder.
+// <target> is the name of the target's test without "fuzz_" (order_json for fuzz_order_json).
+// Without file arguments the target's corpus folder is used, and without -runs= the target's own
+// replay count. When an input makes the target abort or crash, it is written to
+// "fuzz-failure-input" in the current folder.
 
 #include <algorithm>
 #include <chrono>
@@ -25,11 +28,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "FuzzDriverSettings.h"
+#include "FuzzReplayTargets.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
-
+// The driver shares its batch with the targets: its names stay in a namespace of their own.
+namespace velkor::fuzz::fuzz_driver {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -197,10 +199,10 @@ void Mutate(Bytes& input, const std::vector<Bytes>& seeds, Random& random) {
     }
 }
 
-void Run(const Bytes& input) {
+void Run(const ReplayTarget& target, const Bytes& input) {
     g_current = input.data();
     g_current_size = input.size();
-    LLVMFuzzerTestOneInput(input.data(), input.size());
+    target.test_one_input(input.data(), input.size());
     g_current = nullptr;
     g_current_size = 0;
 }
@@ -214,16 +216,32 @@ bool ReadFile(const std::filesystem::path& path, Bytes& out) {
     return true;
 }
 
+const ReplayTarget* FindTarget(std::string_view name) {
+    for (const ReplayTarget& target : ReplayTargets()) {
+        if (name == target.name) {
+            return &target;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (LLVMFuzzerInitialize != nullptr) {
-        LLVMFuzzerInitialize(&argc, &argv);
+int Main(int argc, char** argv) {
+    const ReplayTarget* target = argc > 1 ? FindTarget(argv[1]) : nullptr;
+    if (target == nullptr) {
+        std::fprintf(stderr, "usage: %s <target> [-runs=N] [-seed=S] [file or folder ...]\ntargets:",
+                     argc > 0 ? argv[0] : "fuzz_replay");
+        for (const ReplayTarget& known : ReplayTargets()) {
+            std::fprintf(stderr, " %s", known.name);
+        }
+        std::fprintf(stderr, "\n");
+        return 2;
     }
-    long runs = kFuzzReplayRuns;
+    long runs = target->replay_runs;
     uint64_t seed = 1;
     std::vector<std::filesystem::path> paths;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::string_view arg(argv[i]);
         if (arg.rfind("-runs=", 0) == 0) {
             runs = std::strtol(argv[i] + 6, nullptr, 10);
@@ -234,7 +252,7 @@ int main(int argc, char** argv) {
         }
     }
     if (paths.empty()) {
-        paths.emplace_back(kFuzzCorpusDir);
+        paths.emplace_back(target->corpus_dir);
     }
 
     std::vector<std::filesystem::path> files;
@@ -270,7 +288,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     size_t count = 0;
     for (const Bytes& input : seeds) {
-        Run(input);
+        Run(*target, input);
         ++count;
     }
     for (size_t s = 0; s < seeds.size(); ++s) {
@@ -278,7 +296,7 @@ int main(int argc, char** argv) {
         for (long i = 0; i < runs; ++i) {
             Bytes input = seeds[s];
             Mutate(input, seeds, random);
-            Run(input);
+            Run(*target, input);
             ++count;
         }
     }
@@ -287,4 +305,10 @@ int main(int argc, char** argv) {
     std::printf("%zu seeds, %zu inputs run in %lld ms\n", seeds.size(), count,
                 static_cast<long long>(ms.count()));
     return 0;
+}
+
+}  // namespace velkor::fuzz::fuzz_driver
+
+int main(int argc, char** argv) {
+    return velkor::fuzz::fuzz_driver::Main(argc, argv);
 }

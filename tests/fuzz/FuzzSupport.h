@@ -1,8 +1,8 @@
 #pragma once
 
-// Shared pieces of the fuzz targets: a property check that stops the process (so both the
-// replay driver and libFuzzer report the input), lenient JSON parsing of raw bytes, and the Qt
-// application with a private home for the targets whose decoders read files.
+// Shared pieces of the fuzz targets: the entry point's declaration, a property check that stops
+// the process (so both the replay driver and libFuzzer report the input), lenient JSON parsing of
+// raw bytes, and the Qt application with a private home for the targets whose decoders read files.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -31,6 +31,19 @@ void SilenceProtobufLogs();
 void UseQtWithPrivateHome();
 
 }  // namespace velkor::fuzz
+
+// Opens the entry point of the target `name` (its test is fuzz_<name>), taking the input as
+// `data` and `size`. A fuzzing build links each target with libFuzzer, so it is
+// LLVMFuzzerTestOneInput there. In the normal build one program replays every target, and each
+// entry point has a name of its own that the program's list of targets (written by the build)
+// calls; there each target file keeps its other names in a namespace of its own, as all of them
+// share one batch. The replay program calls no LLVMFuzzerInitialize: a target sets up what it
+// needs at its first input.
+#ifdef VELKOR_FUZZ_REPLAY
+#define VELKOR_FUZZ_TARGET(name) extern "C" int VelkorFuzzTestOneInput_##name(const uint8_t* data, size_t size)
+#else
+#define VELKOR_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+#endif
 
 #define FUZZ_CHECK(condition)                                     \
     do {                                                          \

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace velkor::fuzz::market_replies_fuzz {
+
 using namespace velkor::core;
 
 namespace {
@@ -41,7 +43,7 @@ void CheckRecord(const quotes::MarketInfo& info) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(market_replies) {
     network::HttpResult reply;
     reply.response->body = velkor::fuzz::ToText(data, size);
     // A quote the index may average is a pair of finite numbers, whatever the exchange sent.
@@ -87,3 +89,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::market_replies_fuzz

@@ -23,6 +23,8 @@
 #include <future>
 #include <limits>
 
+namespace velkor::fuzz::monero_replies_fuzz {
+
 using namespace velkor::core;
 using namespace velkor::core::monero;
 using velkor::fuzz::ReadsWithoutError;
@@ -99,7 +101,7 @@ void CheckAddress(const std::string& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(monero_replies) {
     const std::string text = velkor::fuzz::ToText(data, size);
     CheckAddress(text);
     // An address inside a JSON text, as a peer's swap message carries it.
@@ -120,3 +122,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::monero_replies_fuzz

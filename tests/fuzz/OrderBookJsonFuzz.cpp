@@ -13,6 +13,8 @@
 
 #include <stdexcept>
 
+namespace velkor::fuzz::order_book_json_fuzz {
+
 using namespace velkor::core;
 using namespace velkor::core::orders;
 
@@ -53,7 +55,7 @@ void CheckGrouping(OrderBookTablePool& pool, const std::string& key) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(orderbook_json) {
     const auto json = velkor::fuzz::ParseJson(data, size);
     if (!json) {
         return 0;
@@ -100,3 +102,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::order_book_json_fuzz

@@ -16,6 +16,8 @@
 
 #include <stdexcept>
 
+namespace velkor::fuzz::order_json_fuzz {
+
 using namespace velkor::core;
 using namespace velkor::core::orders;
 
@@ -128,7 +130,7 @@ void CheckCloneLeavesOriginal(const nlohmann::json& overrides) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(order_json) {
     const auto json = velkor::fuzz::ParseJson(data, size);
     if (!json) {
         return 0;
@@ -154,3 +156,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckValidation(order);
     return 0;
 }
+}  // namespace velkor::fuzz::order_json_fuzz

@@ -19,6 +19,8 @@
 
 #include <iostream>
 
+namespace velkor::fuzz::peer_protocol_fuzz {
+
 using namespace velkor::orderservice_distributed;
 using nlohmann::json;
 
@@ -77,7 +79,7 @@ struct Dispatch : jsonrpc::IGenericJsonRpcVisitor {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(peer_protocol) {
     static const bool quiet = [] {
         // The handler traces every message; the fuzzer's own output matters here.
         std::cout.setstate(std::ios::failbit);
@@ -93,3 +95,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velkor::fuzz::ReadsWithoutError([&] { jsonrpc::JsonRpcHandler::Handle(*value, dispatch); });
     return 0;
 }
+}  // namespace velkor::fuzz::peer_protocol_fuzz

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace velkor::fuzz::peer_transciever_fuzz {
+
 using namespace velkor::orderservice_distributed;
 
 namespace {
@@ -62,7 +64,7 @@ struct Listeners : IOrderReceiveListener, IMatchConfirmationRequestListener, IMa
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(peer_transciever) {
     static const bool quiet = [] {
         // The transceiver traces every message; the fuzzer's own output matters here.
         std::cout.setstate(std::ios::failbit);
@@ -88,3 +90,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::peer_transciever_fuzz

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace velkor::fuzz::relay_frames_fuzz {
+
 namespace {
 
 void CheckEvent(const std::string& text) {
@@ -75,7 +77,7 @@ void CheckSessionFile(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(relay_frames) {
     velkor::fuzz::SilenceProtobufLogs();
     const std::string text = velkor::fuzz::ToText(data, size);
     CheckEvent(text);
@@ -86,3 +88,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckSessionFile(data, size);
     return 0;
 }
+}  // namespace velkor::fuzz::relay_frames_fuzz

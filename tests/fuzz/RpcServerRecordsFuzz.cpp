@@ -10,11 +10,13 @@
 
 #include <algorithm>
 
+namespace velkor::fuzz::rpc_server_records_fuzz {
+
 using namespace velkor::core::monero::rpcserver;
 using velkor::fuzz::CheckReadsBack;
 using velkor::fuzz::ReadAs;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(rpcserver_records) {
     const auto json = velkor::fuzz::ParseJson(data, size);
     if (!json) {
         return 0;
@@ -42,3 +44,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::rpc_server_records_fuzz

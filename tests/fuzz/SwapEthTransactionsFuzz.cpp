@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace velkor::fuzz::swap_eth_transactions_fuzz {
+
 using namespace velkor::core::statemachine::swaps::coinswap::v1;
 
 namespace {
@@ -45,7 +47,7 @@ void CheckList(const nlohmann::json& value, const std::string& role, const std::
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(swap_eth_txs) {
     const auto json = velkor::fuzz::ParseJson(data, size);
     if (!json) {
         return 0;
@@ -64,3 +66,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckList(*json, "alice", "fund-tx");
     return 0;
 }
+}  // namespace velkor::fuzz::swap_eth_transactions_fuzz

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace velkor::fuzz::swap_messages_fuzz {
+
 using namespace velkor::swaps::coinswap::protocol;
 using velkor::core::statemachine::swaps::coinswap::SwapMessageValidator;
 using velkor::core::statemachine::swaps::coinswap::SwapPair;
@@ -89,7 +91,7 @@ void CheckPayloads(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(swap_messages) {
     velkor::fuzz::SilenceProtobufLogs();
     CheckRoundTrip<GenericP2pMessage>(data, size);
     CheckRoundTrip<GenericP2pMessageArray>(data, size);
@@ -107,3 +109,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::swap_messages_fuzz

@@ -13,6 +13,8 @@
 
 #include <stdexcept>
 
+namespace velkor::fuzz::swap_record_fuzz {
+
 using namespace velkor::core;
 using namespace velkor::core::swaps;
 using namespace velkor::core::swaps::coinswap;
@@ -73,7 +75,7 @@ void CheckAccessors(const CoinSwap& swap) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(swap_record) {
     velkor::fuzz::SilenceProtobufLogs();
     const auto json = velkor::fuzz::ParseJson(data, size);
     if (!json) {
@@ -107,3 +109,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckAccessors(swap);
     return 0;
 }
+}  // namespace velkor::fuzz::swap_record_fuzz

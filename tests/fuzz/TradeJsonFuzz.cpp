@@ -8,9 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+namespace velkor::fuzz::trade_json_fuzz {
+
 using namespace velkor::core;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(trade_json) {
     const auto json = velkor::fuzz::ParseJson(data, size);
     if (!json) {
         return 0;
@@ -42,3 +44,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(after == written);
     return 0;
 }
+}  // namespace velkor::fuzz::trade_json_fuzz

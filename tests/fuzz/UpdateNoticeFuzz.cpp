@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace velkor::fuzz::update_notice_fuzz {
+
 namespace {
 
 // The public half of the key the seeds were signed with (a key that exists only for tests).
@@ -37,7 +39,7 @@ public:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(update_notice) {
     velkor::fuzz::SilenceProtobufLogs();
     static velkor::updater::UpdateNotificationReceiver receiver(nullptr, kTestPublicKey);
     CountingListener listener;
@@ -57,3 +59,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::update_notice_fuzz

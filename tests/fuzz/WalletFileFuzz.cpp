@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace velkor::fuzz::wallet_file_fuzz {
+
 using velkor::core::WalletId;
 using velkor::core::appdata::AppData;
 
@@ -126,7 +128,7 @@ void DamageOneByte(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(wallet_file) {
     velkor::fuzz::UseQtWithPrivateHome();
     velkor::test::UseFastWalletKey();
     if (size == 0) {
@@ -139,3 +141,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+}  // namespace velkor::fuzz::wallet_file_fuzz

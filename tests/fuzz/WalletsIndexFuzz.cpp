@@ -11,9 +11,11 @@
 #include <QUuid>
 #include <nlohmann/json.hpp>
 
+namespace velkor::fuzz::wallets_index_fuzz {
+
 using velkor::core::appdata::AppData;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(wallets_index) {
     velkor::fuzz::UseQtWithPrivateHome();
     velkor::filesystem::EnsureAppDataPath();
     const QString path = velkor::filesystem::GetAppDataPath() + QStringLiteral("/wallets.data");
@@ -51,3 +53,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(AppData::GetLanguage() == std::optional<std::string>("fuzz-language"));
     return 0;
 }
+}  // namespace velkor::fuzz::wallets_index_fuzz

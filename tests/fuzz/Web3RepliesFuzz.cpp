@@ -24,6 +24,8 @@
 
 #include <chrono>
 
+namespace velkor::fuzz::web3_replies_fuzz {
+
 using namespace velkor::core;
 using namespace velkor::core::ethereum::web3;
 
@@ -47,7 +49,7 @@ void Exercise(const nlohmann::json& reply, Args&&... args) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKOR_FUZZ_TARGET(web3_replies) {
     // Bodies that are not JSON arrive as the parser's discarded value, as the observer hands them.
     const auto reply = nlohmann::json::parse(data, data + size, nullptr, false, true);
     Exercise<RequestBalanceLatest>(reply, std::string("0x1"));
@@ -68,3 +70,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Exercise<RequestTransactionReceiptByHash>(reply, std::string("0x1"));
     return 0;
 }
+}  // namespace velkor::fuzz::web3_replies_fuzz
