@@ -29,17 +29,20 @@ cd "$build"
 # A test that fails is run once more before the suite counts it as failed: the chain and relay
 # tests share a loaded machine with real nodes. Every failed attempt stays in the output, and a
 # test that fails twice fails the run.
-# Most long tests wait (on nodes, relays, lock times) rather than compute, so six run per core.
-# The long ones declare the share of a core they keep busy (Monero mining and wallets, crash runs,
-# swaps that wait on blocks), and the "cpu" resource below lets no more of them run at once than
-# the cores hold: with more, monerod answers mining calls only after the launcher's time limit.
-# With four per core, the last minutes on two cores were eight swap cases that each used an eighth
-# of a core, and the cores stood half idle. VELKOR_TEST_JOBS sets another number of tests at once.
+# Most long tests wait (on nodes, relays, lock times) rather than compute, so six of those that
+# start nodes run per core (the "nodes" resource below). The long ones also declare the share of a
+# core they keep busy (Monero mining and wallets, crash runs, swaps that wait on blocks), and the
+# "cpu" resource lets no more of them run at once than the cores hold: with more, monerod answers
+# mining calls only after the launcher's time limit. One more test per core runs beside them, taken
+# from the cases that start no node: those are short and keep a core busy, and run where the
+# waiting ones leave the cores idle; before, they all came at the end, after the long ones.
+# VELKOR_TEST_JOBS sets another number of tests at once.
 cores="${VELKOR_JOBS:-$(nproc)}"
-jobs="${VELKOR_TEST_JOBS:-$((6 * cores))}"
+nodes=$((6 * cores))
+jobs="${VELKOR_TEST_JOBS:-$((nodes + cores))}"
 resources="$build/test-resources.json"
-printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "cores", "slots": %d}]}]}\n' \
-  "$((100 * cores))" >"$resources"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "cores", "slots": %d}], "nodes": [{"id": "places", "slots": %d}]}]}\n' \
+  "$((100 * cores))" "$nodes" >"$resources"
 suite=0
 "$root/scripts/offline.sh" ctest --no-tests=error --output-on-failure -j "$jobs" --timeout 600 \
   --repeat until-pass:2 --resource-spec-file "$resources" || suite=$?

@@ -144,8 +144,20 @@ function(velkor_add_gtest target)
   if(ARG_STARTS)
     string(APPEND schedule " LABELS \"${ARG_STARTS}\"")
   endif()
+  # A case that starts nodes also takes one of the "nodes" places of the resource file: the test
+  # command runs a set number of such cases at once, and the cases that start none (short, and
+  # busy while they run) take the places left, so they run while the long cases wait on their
+  # nodes instead of all at the end.
+  set(resources)
   if(ARG_CPU)
-    string(APPEND schedule " RESOURCE_GROUPS cpu:${ARG_CPU}")
+    list(APPEND resources "cpu:${ARG_CPU}")
+  endif()
+  if(ARG_STARTS)
+    list(APPEND resources "nodes:1")
+  endif()
+  if(resources)
+    list(JOIN resources "," resources)
+    string(APPEND schedule " RESOURCE_GROUPS ${resources}")
   endif()
   # Cases that start Monero's programs run with tests/chains/MoneroProcessShim.c preloaded. Not in
   # an instrumented build: there the sanitizer's runtime must come first in every instrumented
