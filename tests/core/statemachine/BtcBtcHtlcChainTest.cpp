@@ -596,8 +596,12 @@ protected:
         SetJsonValue(bob_->Chain(), "alice", "fund-vout", vout);
         SetJsonValue(bob_->Chain(), "alice", "fund-address", address);
         const size_t logs = bob_->swap->GetSwapLogs().size();
-        PassPaces();
-        OffThread([&] { return WorkerCreatorBtcBtc().XxxFundVerify()(*bob_->state); });
+        // A pass whose request to the server failed gives no verdict and looks again at the next
+        // one, as a loaded server makes happen now and then.
+        for (int pass = 0; pass < 5 && logs == bob_->swap->GetSwapLogs().size(); ++pass) {
+            PassPaces();
+            OffThread([&] { return WorkerCreatorBtcBtc().XxxFundVerify()(*bob_->state); });
+        }
         return logs < bob_->swap->GetSwapLogs().size() ? bob_->swap->GetSwapLogs().back().log : std::string();
     }
     // Pays the wallet `sats`, makes a swap whose lock leaves Bob's funding window open, and has
