@@ -1,5 +1,5 @@
 // A preloaded layer for the test programs that start Monero's programs (monerod and
-// monero-wallet-rpc). It changes two things those programs do at no use to the tests, and only in
+// monero-wallet-rpc). It changes three things those programs do at no use to the tests, and only in
 // those two programs; every other process, and every other call, goes on unchanged.
 // Test-only: never linked into the program.
 //
@@ -19,6 +19,8 @@
 // first turn; every later reading is the real clock, so time never runs backwards and no wait,
 // time-out or deadline of the program moves. The loop's measure then comes out at its floor, which
 // only scales the durations their performance log prints, a log the tests do not turn on.
+//
+// Proof of work: see the RandomX functions at the end.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -38,6 +40,18 @@ typedef int (*SetTwo)(RSA*, BIGNUM*, BIGNUM*);
 typedef BIGNUM* (*DupNumber)(const BIGNUM*);
 typedef int (*CompareNumbers)(const BIGNUM*, const BIGNUM*);
 typedef int (*KeyBits)(const RSA*);
+typedef struct randomx_cache randomx_cache;
+typedef struct randomx_dataset randomx_dataset;
+typedef struct randomx_vm randomx_vm;
+typedef randomx_cache* (*AllocCache)(int);
+typedef void (*InitCache)(randomx_cache*, const void*, size_t);
+typedef randomx_dataset* (*AllocDataset)(int);
+typedef void (*InitDataset)(randomx_dataset*, randomx_cache*, unsigned long, unsigned long);
+typedef void (*ReleaseDataset)(randomx_dataset*);
+typedef randomx_vm* (*CreateVm)(int, randomx_cache*, randomx_dataset*);
+typedef void (*SetCache)(randomx_vm*, randomx_cache*);
+typedef void (*DestroyVm)(randomx_vm*);
+typedef void (*CalculateHash)(randomx_vm*, const void*, size_t, void*);
 // std::chrono::steady_clock::now(): its time point is one 64-bit count of nanoseconds, returned
 // as a 64-bit integer is.
 typedef int64_t (*SteadyNow)(void);
@@ -147,4 +161,95 @@ int64_t _ZNSt6chrono3_V212steady_clock3nowEv(void) {
         return now - kCalibrationNs - 1;
     }
     return now;
+}
+
+// Proof of work inside monerod. The daemon runs in regtest at a fixed difficulty of 1, where every
+// hash meets the target: its miner keeps the first nonce it tries and every check of a block
+// passes, whatever the hash. So the hash is never computed there: each block the daemon mined or
+// checked cost it a RandomX hash, and each start a cache of 256 MB filled from its seed, together
+// about two thirds of its CPU in the tests. The blocks it makes are the same, byte for byte, as
+// without this layer. Its caches, datasets and machines are tokens that only the functions below
+// take; every hash is all zeros, which also meets any higher target. In every other program each
+// call goes to the library.
+static int IsDaemon(void) {
+    return strcmp(program_invocation_short_name, "monerod") == 0;
+}
+
+static char randomx_tokens[3];
+
+randomx_cache* randomx_alloc_cache(int flags) {
+    static void* next;
+    if (IsDaemon()) {
+        return (randomx_cache*)&randomx_tokens[0];
+    }
+    AllocCache found = (AllocCache)Next(&next, "randomx_alloc_cache");
+    return found != NULL ? found(flags) : NULL;
+}
+
+void randomx_init_cache(randomx_cache* cache, const void* key, size_t key_size) {
+    static void* next;
+    InitCache found;
+    if (!IsDaemon() && (found = (InitCache)Next(&next, "randomx_init_cache")) != NULL) {
+        found(cache, key, key_size);
+    }
+}
+
+randomx_dataset* randomx_alloc_dataset(int flags) {
+    static void* next;
+    if (IsDaemon()) {
+        return (randomx_dataset*)&randomx_tokens[1];
+    }
+    AllocDataset found = (AllocDataset)Next(&next, "randomx_alloc_dataset");
+    return found != NULL ? found(flags) : NULL;
+}
+
+void randomx_init_dataset(randomx_dataset* dataset, randomx_cache* cache, unsigned long start, unsigned long count) {
+    static void* next;
+    InitDataset found;
+    if (!IsDaemon() && (found = (InitDataset)Next(&next, "randomx_init_dataset")) != NULL) {
+        found(dataset, cache, start, count);
+    }
+}
+
+void randomx_release_dataset(randomx_dataset* dataset) {
+    static void* next;
+    ReleaseDataset found;
+    if (!IsDaemon() && (found = (ReleaseDataset)Next(&next, "randomx_release_dataset")) != NULL) {
+        found(dataset);
+    }
+}
+
+randomx_vm* randomx_create_vm(int flags, randomx_cache* cache, randomx_dataset* dataset) {
+    static void* next;
+    if (IsDaemon()) {
+        return (randomx_vm*)&randomx_tokens[2];
+    }
+    CreateVm found = (CreateVm)Next(&next, "randomx_create_vm");
+    return found != NULL ? found(flags, cache, dataset) : NULL;
+}
+
+void randomx_vm_set_cache(randomx_vm* vm, randomx_cache* cache) {
+    static void* next;
+    SetCache found;
+    if (!IsDaemon() && (found = (SetCache)Next(&next, "randomx_vm_set_cache")) != NULL) {
+        found(vm, cache);
+    }
+}
+
+void randomx_destroy_vm(randomx_vm* vm) {
+    static void* next;
+    DestroyVm found;
+    if (!IsDaemon() && (found = (DestroyVm)Next(&next, "randomx_destroy_vm")) != NULL) {
+        found(vm);
+    }
+}
+
+void randomx_calculate_hash(randomx_vm* vm, const void* input, size_t input_size, void* output) {
+    static void* next;
+    CalculateHash found;
+    if (IsDaemon()) {
+        memset(output, 0, 32);
+    } else if ((found = (CalculateHash)Next(&next, "randomx_calculate_hash")) != NULL) {
+        found(vm, input, input_size, output);
+    }
 }

@@ -11,6 +11,8 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -78,6 +80,27 @@ TEST(MoneroChain, PreparedStartsAreCopiesOfOneChainMinedOnce) {
     EXPECT_EQ(second.Mine(1), 7);
 }
 
+// At the daemon's fixed difficulty of 1 every hash meets the target, so its miner keeps the first
+// nonce it tries: the blocks of a shipped start, mined with their proof of work, carry the same
+// nonce and difficulty as blocks mined here, where the tests' preloaded layer leaves the proof of
+// work out of the daemon.
+TEST(MoneroChain, EveryBlockKeepsTheFirstNonceItsMinerTries) {
+    MoneroChain shipped(AbandonArtStart());
+    MoneroChain fresh;
+    fresh.Mine(3);
+    const std::vector<std::pair<const MoneroChain*, qint64>> blocks{{&shipped, 1}, {&shipped, 83}, {&fresh, 1},
+                                                                    {&fresh, 3}};
+    for (const auto& [chain, height] : blocks) {
+        const QJsonObject header = chain->Call("get_block_header_by_height", {{"height", height}})
+                                       .toObject()
+                                       .value("block_header")
+                                       .toObject();
+        EXPECT_EQ(header.value("height").toInteger(), height);
+        EXPECT_EQ(header.value("nonce").toInteger(-1), 0) << height;
+        EXPECT_EQ(header.value("difficulty").toInteger(), 1) << height;
+    }
+}
+
 // A mining call the launcher gives up on after its 30 s (here the daemon is stopped meanwhile, as
 // a loaded machine slows it) is waited out: the chain grows by the blocks asked for, no more.
 TEST(MoneroChain, MiningThatOutlastsTheLaunchersLimitStillMakesTheBlocksAskedFor) {
@@ -85,18 +108,23 @@ TEST(MoneroChain, MiningThatOutlastsTheLaunchersLimitStillMakesTheBlocksAskedFor
     const qint64 start = chain.Height();
     const qint64 node = chain.Process().NodePid();
     const double idle = CpuSeconds(node);
-    std::future<qint64> mined = std::async(std::launch::async, [&] { return chain.Mine(3); });
-    // The daemon's first mining call builds its proof-of-work cache, about a second of CPU, before
-    // its first block: stopped once it is busy, it is stopped inside that call.
+    // Enough blocks to keep the daemon mining for a while (a millisecond of CPU each without their
+    // proof of work, as the tests' preloaded layer has it, a hundred times that with it): stopped
+    // once it is busy, it is stopped inside one of the launcher's calls or before the next one
+    // reaches it, and that call outlasts the launcher's limit.
+    constexpr int kBlocks = 400;
+    std::future<qint64> mined = std::async(std::launch::async, [&] { return chain.Mine(kBlocks); });
     const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (CpuSeconds(node) < idle + 0.2 && std::chrono::steady_clock::now() < deadline) {
+    while (CpuSeconds(node) < idle + 0.05 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
     }
     ASSERT_EQ(::kill(static_cast<pid_t>(node), SIGSTOP), 0);
+    const bool done_before_stop = mined.wait_for(0s) == std::future_status::ready;
     std::this_thread::sleep_for(35s);
     ASSERT_EQ(::kill(static_cast<pid_t>(node), SIGCONT), 0);
-    EXPECT_EQ(mined.get(), start + 3);
-    EXPECT_EQ(chain.Height(), start + 3);
+    ASSERT_FALSE(done_before_stop) << "the daemon had mined every block before it was stopped";
+    EXPECT_EQ(mined.get(), start + kBlocks);
+    EXPECT_EQ(chain.Height(), start + kBlocks);
 }
 
 }  // namespace
