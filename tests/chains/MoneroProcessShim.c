@@ -10,6 +10,7 @@
 // bits instead, which the system's TLS settings still accept for a certificate, and only once:
 // every later key it asks for, of the same size and exponent, is a copy of that first one. One
 // process made up to 17 of them in a case (a swap's wallets), each a tenth of a second or more.
+// The first one is put together from two primes of the library's prime search (MadeFromPrimes).
 //
 // The clock's calibration: a static constructor of both programs reads the steady clock in a loop,
 // at a whole core, until a second has passed since its first reading, to measure how fast the
@@ -40,6 +41,18 @@ typedef int (*SetTwo)(RSA*, BIGNUM*, BIGNUM*);
 typedef BIGNUM* (*DupNumber)(const BIGNUM*);
 typedef int (*CompareNumbers)(const BIGNUM*, const BIGNUM*);
 typedef int (*KeyBits)(const RSA*);
+typedef struct bignum_ctx BN_CTX;
+typedef BIGNUM* (*NewNumber)(void);
+typedef void (*FreeNumber)(BIGNUM*);
+typedef BN_CTX* (*NewContext)(void);
+typedef void (*FreeContext)(BN_CTX*);
+typedef int (*GeneratePrime)(BIGNUM*, int, int, const BIGNUM*, const BIGNUM*, BN_GENCB*);
+typedef int (*Combine)(BIGNUM*, const BIGNUM*, const BIGNUM*, BN_CTX*);
+typedef BIGNUM* (*Invert)(BIGNUM*, const BIGNUM*, const BIGNUM*, BN_CTX*);
+typedef int (*Subtract)(BIGNUM*, const BIGNUM*, const BIGNUM*);
+typedef int (*Divide)(BIGNUM*, BIGNUM*, const BIGNUM*, const BIGNUM*, BN_CTX*);
+typedef const BIGNUM* (*NumberOne)(void);
+typedef int (*NumberTest)(const BIGNUM*);
 typedef struct randomx_cache randomx_cache;
 typedef struct randomx_dataset randomx_dataset;
 typedef struct randomx_vm randomx_vm;
@@ -107,6 +120,83 @@ static int CopyKey(const RSA* from, RSA* to) {
            set_crt(to, copies[5], copies[6], copies[7]);
 }
 
+// Makes `rsa` a key of `bits` bits and public exponent `e` from two primes of the library's own
+// prime search (BN_generate_prime_ex), then the private exponent and CRT numbers from them: a
+// tenth of the CPU of RSA_generate_key_ex's stricter search here (0.05-0.13 s against 0.2-0.6 s
+// at 2048 bits), paid by each monero-wallet-rpc for its first key. False when a function is missing
+// or a step fails; the caller then makes the key the library's way.
+static int MadeFromPrimes(RSA* rsa, int bits, const BIGNUM* e) {
+    NewNumber make = (NewNumber)Crypto("BN_new");
+    FreeNumber drop = (FreeNumber)Crypto("BN_free");
+    NewContext make_context = (NewContext)Crypto("BN_CTX_new");
+    FreeContext drop_context = (FreeContext)Crypto("BN_CTX_free");
+    GeneratePrime prime = (GeneratePrime)Crypto("BN_generate_prime_ex");
+    Combine multiply = (Combine)Crypto("BN_mul");
+    Combine gcd = (Combine)Crypto("BN_gcd");
+    Invert invert = (Invert)Crypto("BN_mod_inverse");
+    Subtract subtract = (Subtract)Crypto("BN_sub");
+    Divide divide = (Divide)Crypto("BN_div");
+    NumberOne one = (NumberOne)Crypto("BN_value_one");
+    NumberTest is_one = (NumberTest)Crypto("BN_is_one");
+    NumberTest number_bits = (NumberTest)Crypto("BN_num_bits");
+    CompareNumbers compare = (CompareNumbers)Crypto("BN_cmp");
+    DupNumber dup = (DupNumber)Crypto("BN_dup");
+    SetThree set_key = (SetThree)Crypto("RSA_set0_key");
+    SetTwo set_factors = (SetTwo)Crypto("RSA_set0_factors");
+    SetThree set_crt = (SetThree)Crypto("RSA_set0_crt_params");
+    if (!make || !drop || !make_context || !drop_context || !prime || !multiply || !gcd || !invert || !subtract ||
+        !divide || !one || !is_one || !number_bits || !compare || !dup || !set_key || !set_factors || !set_crt ||
+        e == NULL || bits < 1024) {
+        return 0;
+    }
+    BN_CTX* context = make_context();
+    // p, q, n, d, d mod (p-1), d mod (q-1), q^-1 mod p, then p-1, q-1, (p-1)(q-1) and a scratch number.
+    BIGNUM* numbers[11];
+    int ready = context != NULL;
+    for (int i = 0; i < 11; ++i) {
+        numbers[i] = make();
+        ready = ready && numbers[i] != NULL;
+    }
+    BIGNUM *p = numbers[0], *q = numbers[1], *n = numbers[2], *d = numbers[3], *dp = numbers[4], *dq = numbers[5],
+           *qinv = numbers[6], *p1 = numbers[7], *q1 = numbers[8], *phi = numbers[9], *scratch = numbers[10];
+    int made = 0;
+    for (int attempt = 0; ready && !made && attempt < 8; ++attempt) {
+        if (!prime(p, bits - bits / 2, 0, NULL, NULL, NULL) || !prime(q, bits / 2, 0, NULL, NULL, NULL)) {
+            break;
+        }
+        if (compare(p, q) == 0 || !subtract(p1, p, one()) || !subtract(q1, q, one()) ||
+            !gcd(scratch, e, p1, context) || !is_one(scratch) || !gcd(scratch, e, q1, context) ||
+            !is_one(scratch) || !multiply(n, p, q, context) || number_bits(n) != bits) {
+            continue;
+        }
+        made = multiply(phi, p1, q1, context) && invert(d, e, phi, context) != NULL &&
+               divide(NULL, dp, d, p1, context) && divide(NULL, dq, d, q1, context) &&
+               invert(qinv, q, p, context) != NULL;
+    }
+    // The key owns the numbers of each set call that succeeds (they fail only on a missing number,
+    // so either all three succeed or none does); every number not the key's is freed.
+    BIGNUM* public_exponent = made ? dup(e) : NULL;
+    const int keyed = public_exponent != NULL && set_key(rsa, n, public_exponent, d);
+    const int factored = keyed && set_factors(rsa, p, q);
+    const int complete = factored && set_crt(rsa, dp, dq, qinv);
+    BIGNUM* owned[8] = {keyed ? n : NULL, keyed ? d : NULL, keyed ? public_exponent : NULL, factored ? p : NULL,
+                        factored ? q : NULL, complete ? dp : NULL, complete ? dq : NULL, complete ? qinv : NULL};
+    for (int i = 0; i < 12; ++i) {
+        BIGNUM* number = i < 11 ? numbers[i] : public_exponent;
+        int kept = 0;
+        for (int k = 0; k < 8; ++k) {
+            kept = kept || (number != NULL && owned[k] == number);
+        }
+        if (number != NULL && !kept) {
+            drop(number);
+        }
+    }
+    if (context != NULL) {
+        drop_context(context);
+    }
+    return complete;
+}
+
 int RSA_generate_key_ex(RSA* rsa, int bits, BIGNUM* e, BN_GENCB* cb) {
     static void* next;
     static RSA* kept;
@@ -131,7 +221,7 @@ int RSA_generate_key_ex(RSA* rsa, int bits, BIGNUM* e, BN_GENCB* cb) {
             return 1;
         }
     }
-    const int made = found(rsa, bits, e, cb);
+    const int made = MadeFromPrimes(rsa, bits, e) || found(rsa, bits, e, cb);
     DupKey dup_key = (DupKey)Crypto("RSAPrivateKey_dup");
     if (made == 1 && first == NULL && dup_key != NULL) {
         RSA* copy = dup_key(rsa);
