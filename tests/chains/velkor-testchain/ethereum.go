@@ -203,6 +203,10 @@ func startEthereum(ctx context.Context, o options) (chain, error) {
 	if err != nil {
 		return nil, err
 	}
+	// --history.logs.disable: geth keeps no log search index, which it otherwise starts rendering
+	// at every start (measured over 33 node starts of the Ethereum cases: 28.6 CPU s with it, 16.9
+	// without). eth_getLogs then reads the blocks' receipts instead, with the same answers, which
+	// on a test chain of a few blocks costs nothing.
 	launch := func() (*child, error) {
 		return startChild(geth, filepath.Join(o.dir, "geth.log"),
 			"--dev", "--dev.period", "0", "--miner.pending.feeRecipient", gethDevAddress,
@@ -210,7 +214,8 @@ func startEthereum(ctx context.Context, o options) (chain, error) {
 			"--port", strconv.Itoa(ports[2]), "--ipcdisable",
 			"--http", "--http.addr", "127.0.0.1", "--http.port", strconv.Itoa(ports[0]),
 			"--http.api", "eth,net,web3,debug,txpool,dev",
-			"--authrpc.addr", "127.0.0.1", "--authrpc.port", strconv.Itoa(ports[1]), "--verbosity", "3")
+			"--authrpc.addr", "127.0.0.1", "--authrpc.port", strconv.Itoa(ports[1]), "--verbosity", "3",
+			"--history.logs.disable")
 	}
 	node, err := launch()
 	if err != nil {
