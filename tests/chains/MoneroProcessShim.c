@@ -81,9 +81,13 @@ static void* Next(void** slot, const char* name) {
     return found;
 }
 
+// Whether this process is the named program (its file name, as started).
+static int IsProgram(const char* name) {
+    return strcmp(program_invocation_short_name, name) == 0;
+}
+
 static int IsMoneroProgram(void) {
-    return strcmp(program_invocation_short_name, "monerod") == 0 ||
-           strcmp(program_invocation_short_name, "monero-wallet-rpc") == 0;
+    return IsProgram("monerod") || IsProgram("monero-wallet-rpc");
 }
 
 static void* Crypto(const char* name) {
@@ -204,7 +208,7 @@ int RSA_generate_key_ex(RSA* rsa, int bits, BIGNUM* e, BN_GENCB* cb) {
     if (found == NULL) {
         return 0;
     }
-    if (strcmp(program_invocation_short_name, "monero-wallet-rpc") != 0) {
+    if (!IsProgram("monero-wallet-rpc")) {
         return found(rsa, bits, e, cb);
     }
     if (bits > kTestKeyBits) {
@@ -262,7 +266,7 @@ int64_t _ZNSt6chrono3_V212steady_clock3nowEv(void) {
 // take; every hash is all zeros, which also meets any higher target. In every other program each
 // call goes to the library.
 static int IsDaemon(void) {
-    return strcmp(program_invocation_short_name, "monerod") == 0;
+    return IsProgram("monerod");
 }
 
 static char randomx_tokens[3];
