@@ -1,5 +1,5 @@
 // A preloaded layer for the test programs that start Monero's programs (monerod and
-// monero-wallet-rpc). It changes three things those programs do at no use to the tests, and only in
+// monero-wallet-rpc). It changes four things those programs do at no use to the tests, and only in
 // those two programs; every other process, and every other call, goes on unchanged.
 // Test-only: never linked into the program.
 //
@@ -21,13 +21,19 @@
 // time-out or deadline of the program moves. The loop's measure then comes out at its floor, which
 // only scales the durations their performance log prints, a log the tests do not turn on.
 //
-// Proof of work: see the RandomX functions at the end.
+// Proof of work: see the RandomX functions, and the wallet's key derivation: see RememberedSlowHash,
+// both at the end.
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <elf.h>
 #include <errno.h>
+#include <link.h>
+#include <pthread.h>
 #include <stdint.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <time.h>
+#include <unistd.h>
 
 typedef struct rsa_st RSA;
 typedef struct bignum_st BIGNUM;
@@ -346,4 +352,155 @@ void randomx_calculate_hash(randomx_vm* vm, const void* input, size_t input_size
     } else if ((found = (CalculateHash)Next(&next, "randomx_calculate_hash")) != NULL) {
         found(vm, input, input_size, output);
     }
+}
+
+// The wallet's key derivation inside monero-wallet-rpc: every key it derives from a password or a
+// view key (the keys file's, the wallet cache's) is its CryptoNight hash, a 2 MB memory-hard hash
+// that this build of the program runs with table AES (it has no AES instructions): about a tenth of
+// a second each, and some 14% of the whole suite's CPU. A process derives the same key again and
+// again: each wallet it makes, opens, restores or saves asks for its password's and its view key's
+// hash several times over, 354 hashes of 150 different inputs in the Monero/Ethereum swap cases.
+// Here each process keeps its last results and answers a repeated input from them; a new input is
+// still hashed by the program's own function, so every key, file and answer stays as it was.
+// The function is internal to the program (no symbol to take its place), so its entry is redirected
+// to RememberedSlowHash, only in the one build whose entry this layer knows: its build ID and the
+// instructions at its entry must both match, otherwise the program runs untouched.
+typedef void (*SlowHash)(const void*, size_t, char*, int, int, uint64_t);
+
+// Debian 12's monero-wallet-rpc 0.18.0.0: build ID, the function's offset in the file and its first
+// instructions (endbr64 and six pushes: 14 bytes that do not depend on where they run).
+static const unsigned char kWalletRpcBuildId[20] = {0x94, 0xc8, 0x4a, 0xa6, 0xc5, 0x24, 0xd7, 0x1d, 0x0c, 0x81,
+                                                    0x5d, 0x94, 0x39, 0xf5, 0x9b, 0x6e, 0x68, 0xad, 0xb7, 0x49};
+static const uintptr_t kSlowHashOffset = 0x578560;
+enum { kEntryBytes = 14 };
+static const unsigned char kSlowHashEntry[kEntryBytes] = {0xf3, 0x0f, 0x1e, 0xfa, 0x41, 0x57, 0x41,
+                                                          0x56, 0x41, 0x55, 0x41, 0x54, 0x55, 0x53};
+
+enum { kKeptHashes = 64, kKeptInputBytes = 256, kHashBytes = 32 };
+typedef struct {
+    size_t length;
+    int variant;
+    int prehashed;
+    uint64_t height;
+    unsigned char input[kKeptInputBytes];
+    unsigned char hash[kHashBytes];
+} KeptHash;
+
+static SlowHash slow_hash_itself;  // the function's own entry, moved
+static KeptHash kept_hashes[kKeptHashes];
+static unsigned kept_count;  // results kept so far; past kKeptHashes the oldest is replaced
+static pthread_mutex_t kept_lock = PTHREAD_MUTEX_INITIALIZER;
+
+static const KeptHash* FindKept(const unsigned char* input, size_t length, int variant, int prehashed,
+                                uint64_t height) {
+    unsigned filled = kept_count < kKeptHashes ? kept_count : kKeptHashes;
+    for (unsigned i = 0; i < filled; ++i) {
+        const KeptHash* kept = &kept_hashes[i];
+        if (kept->length == length && kept->variant == variant && kept->prehashed == prehashed &&
+            kept->height == height && memcmp(kept->input, input, length) == 0) {
+            return kept;
+        }
+    }
+    return NULL;
+}
+
+static void RememberedSlowHash(const void* data, size_t length, char* hash, int variant, int prehashed,
+                               uint64_t height) {
+    if (length > kKeptInputBytes) {
+        slow_hash_itself(data, length, hash, variant, prehashed, height);
+        return;
+    }
+    // A copy first: the program may hash a buffer into itself (further key derivation rounds).
+    unsigned char input[kKeptInputBytes];
+    memcpy(input, data, length);
+    pthread_mutex_lock(&kept_lock);
+    const KeptHash* kept = FindKept(input, length, variant, prehashed, height);
+    if (kept != NULL) {
+        memcpy(hash, kept->hash, kHashBytes);
+    }
+    pthread_mutex_unlock(&kept_lock);
+    if (kept != NULL) {
+        return;
+    }
+    slow_hash_itself(input, length, hash, variant, prehashed, height);
+    pthread_mutex_lock(&kept_lock);
+    if (FindKept(input, length, variant, prehashed, height) == NULL) {
+        KeptHash* slot = &kept_hashes[kept_count++ % kKeptHashes];
+        slot->length = length;
+        slot->variant = variant;
+        slot->prehashed = prehashed;
+        slot->height = height;
+        memcpy(slot->input, input, length);
+        memcpy(slot->hash, hash, kHashBytes);
+    }
+    pthread_mutex_unlock(&kept_lock);
+}
+
+// Where the main program is loaded, when it is the build above; 0 otherwise.
+static int FindWalletRpc(struct dl_phdr_info* info, size_t size, void* found) {
+    (void)size;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)* header = &info->dlpi_phdr[i];
+        if (header->p_type != PT_NOTE) {
+            continue;
+        }
+        const unsigned char* note = (const unsigned char*)(info->dlpi_addr + header->p_vaddr);
+        const unsigned char* end = note + header->p_memsz;
+        while (note + sizeof(ElfW(Nhdr)) <= end) {
+            const ElfW(Nhdr)* entry = (const ElfW(Nhdr)*)note;
+            const unsigned char* name = note + sizeof(ElfW(Nhdr));
+            const unsigned char* desc = name + ((entry->n_namesz + 3) & ~3u);
+            if (entry->n_type == NT_GNU_BUILD_ID && entry->n_namesz == 4 && memcmp(name, "GNU", 4) == 0 &&
+                entry->n_descsz == sizeof kWalletRpcBuildId && desc + entry->n_descsz <= end &&
+                memcmp(desc, kWalletRpcBuildId, sizeof kWalletRpcBuildId) == 0) {
+                *(uintptr_t*)found = info->dlpi_addr;
+            }
+            note = desc + ((entry->n_descsz + 3) & ~3u);
+        }
+    }
+    return 1;  // the first object is the main program: no other is looked at
+}
+
+// An absolute jump to `to`, taking no register: jmp *0(%rip) followed by the address.
+static void WriteJump(unsigned char* at, uintptr_t to) {
+    static const unsigned char kJump[6] = {0xff, 0x25, 0x00, 0x00, 0x00, 0x00};
+    memcpy(at, kJump, sizeof kJump);
+    memcpy(at + sizeof kJump, &to, sizeof to);
+}
+
+__attribute__((constructor)) static void RedirectSlowHash(void) {
+    if (!IsProgram("monero-wallet-rpc")) {
+        return;
+    }
+    uintptr_t base = 0;
+    dl_iterate_phdr(FindWalletRpc, &base);
+    if (base == 0) {
+        return;
+    }
+    unsigned char* entry = (unsigned char*)(base + kSlowHashOffset);
+    if (memcmp(entry, kSlowHashEntry, kEntryBytes) != 0) {
+        return;
+    }
+    long page = sysconf(_SC_PAGESIZE);
+    // The moved entry: its first instructions, then a jump to the rest of the function.
+    unsigned char* moved = mmap(NULL, (size_t)page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (moved == MAP_FAILED) {
+        return;
+    }
+    memcpy(moved, kSlowHashEntry, kEntryBytes);
+    WriteJump(moved + kEntryBytes, (uintptr_t)entry + kEntryBytes);
+    if (mprotect(moved, (size_t)page, PROT_READ | PROT_EXEC) != 0) {
+        munmap(moved, (size_t)page);
+        return;
+    }
+    slow_hash_itself = (SlowHash)(void*)moved;
+    uintptr_t first = (uintptr_t)entry & ~(uintptr_t)(page - 1);
+    size_t span = (uintptr_t)entry + kEntryBytes - first;
+    // Constructors run before the program's own threads: no one can be inside the entry now.
+    if (mprotect((void*)first, span, PROT_READ | PROT_WRITE | PROT_EXEC) != 0) {
+        return;
+    }
+    WriteJump(entry, (uintptr_t)&RememberedSlowHash);
+    mprotect((void*)first, span, PROT_READ | PROT_EXEC);
+    __builtin___clear_cache((char*)entry, (char*)entry + kEntryBytes);
 }

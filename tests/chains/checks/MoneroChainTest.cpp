@@ -1,8 +1,14 @@
 #include "chains/ChainProcess.h"
+#include "chains/HttpJson.h"
+#include "chains/LocalPort.h"
 #include "chains/MoneroChain.h"
 
 #include <QFile>
 #include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +131,91 @@ TEST(MoneroChain, MiningThatOutlastsTheLaunchersLimitStillMakesTheBlocksAskedFor
     ASSERT_FALSE(done_before_stop) << "the daemon had mined every block before it was stopped";
     EXPECT_EQ(mined.get(), start + kBlocks);
     EXPECT_EQ(chain.Height(), start + kBlocks);
+}
+
+// A monero-wallet-rpc of the test's own, offline, on a free loopback port, serving the wallets of
+// `dir`: with the preloaded layer of the tests (inherited, as every case that starts Monero's
+// programs has it) or without it.
+class OfflineWalletRpc {
+public:
+    OfflineWalletRpc(const QString& dir, bool layer) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!layer) {
+            environment.remove(QStringLiteral("LD_PRELOAD"));
+        }
+        const quint16 port = UnusedLocalPort();
+        url_ = QStringLiteral("http://127.0.0.1:%1/json_rpc").arg(port);
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.start(QStandardPaths::findExecutable(QStringLiteral("monero-wallet-rpc")),
+                       {"--offline", "--rpc-bind-ip", "127.0.0.1", "--rpc-bind-port", QString::number(port),
+                        "--wallet-dir", dir, "--disable-rpc-login", "--non-interactive", "--rpc-ssl", "disabled",
+                        "--log-file", dir + QStringLiteral("/wallet-rpc.log")});
+        if (!process_.waitForStarted()) {
+            throw std::runtime_error("monero-wallet-rpc did not start");
+        }
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (true) {
+            try {
+                Call("get_version");
+                return;
+            } catch (const std::runtime_error&) {
+                if (process_.state() != QProcess::Running || std::chrono::steady_clock::now() > deadline) {
+                    throw std::runtime_error("monero-wallet-rpc did not answer");
+                }
+                std::this_thread::sleep_for(100ms);
+            }
+        }
+    }
+    ~OfflineWalletRpc() {
+        process_.terminate();
+        if (!process_.waitForFinished(30000)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    QJsonValue Call(const QString& method, const QJsonObject& params = {}) const {
+        return JsonRpcCall(url_, method, params);
+    }
+    // Opens the wallet `name` with `password`: its view key, or empty when the wallet refused it.
+    std::string OpenedViewKey(const QString& name, const QString& password) const {
+        try {
+            Call("open_wallet", {{"filename", name}, {"password", password}});
+        } catch (const std::runtime_error&) {
+            return {};
+        }
+        const QString key = Call("query_key", {{"key_type", "view_key"}}).toObject().value("key").toString();
+        Call("close_wallet");
+        return key.toStdString();
+    }
+
+private:
+    QProcess process_;
+    QString url_;
+};
+
+// Inside monero-wallet-rpc the tests' preloaded layer answers a key derivation it has made before
+// from the result it kept. The keys and files of a wallet stay those of the program without the
+// layer: a wallet made and reopened with it opens without it, and a wrong password of the same
+// length is still refused after the right one was derived in the same process, with and without.
+TEST(MoneroChain, WalletFilesMadeUnderTheTestsLayerAreThoseOfTheProgramWithoutIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::string view_key;
+    {
+        const OfflineWalletRpc layered(dir.path(), true);
+        layered.Call("create_wallet", {{"filename", "kept"}, {"password", "right"}, {"language", "English"}});
+        view_key = layered.Call("query_key", {{"key_type", "view_key"}}).toObject().value("key").toString().toStdString();
+        layered.Call("close_wallet");
+        ASSERT_EQ(view_key.size(), 64);
+        EXPECT_EQ(layered.OpenedViewKey("kept", "right"), view_key);
+        EXPECT_EQ(layered.OpenedViewKey("kept", "wrong"), "");
+        EXPECT_EQ(layered.OpenedViewKey("kept", "right"), view_key);
+    }
+    const OfflineWalletRpc plain(dir.path(), false);
+    EXPECT_EQ(plain.OpenedViewKey("kept", "wrong"), "");
+    EXPECT_EQ(plain.OpenedViewKey("kept", "right"), view_key);
 }
 
 }  // namespace
