@@ -2,6 +2,7 @@
 #include "chains/HttpJson.h"
 #include "chains/LocalPort.h"
 #include "chains/MoneroChain.h"
+#include "chains/SpinUntil.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -155,17 +156,18 @@ public:
         if (!process_.waitForStarted()) {
             throw std::runtime_error("monero-wallet-rpc did not start");
         }
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (true) {
-            try {
-                Call("get_version");
-                return;
-            } catch (const std::runtime_error&) {
-                if (process_.state() != QProcess::Running || std::chrono::steady_clock::now() > deadline) {
-                    throw std::runtime_error("monero-wallet-rpc did not answer");
+        const bool answered = SpinUntil(
+            [&] {
+                try {
+                    Call("get_version");
+                    return true;
+                } catch (const std::runtime_error&) {
+                    return process_.state() != QProcess::Running;
                 }
-                std::this_thread::sleep_for(100ms);
-            }
+            },
+            60000);
+        if (!answered || process_.state() != QProcess::Running) {
+            throw std::runtime_error("monero-wallet-rpc did not answer");
         }
     }
     ~OfflineWalletRpc() {
