@@ -408,6 +408,15 @@ TEST_P(BitcoinAccountOnServers, PublishedBalanceNeverFallsBackWhilePaymentsArriv
     BitcoinAccount& account = ConnectAndFund({});
     BalanceRecorder recorder(account);
     std::vector<std::future<Balance>> refreshes;
+    // The refreshes before this one have ended.
+    size_t ended = 0;
+    const auto inFlight = [&] {
+        while (ended < refreshes.size() &&
+               refreshes[ended].wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            ++ended;
+        }
+        return refreshes.size() - ended;
+    };
     qint64 expected = 0;
     for (const qint64 sats : {150'000, 70'000, 30'000}) {
         const std::string address = CurrentAddress(account);
@@ -417,8 +426,11 @@ TEST_P(BitcoinAccountOnServers, PublishedBalanceNeverFallsBackWhilePaymentsArriv
         sinceAsked.start();
         ASSERT_TRUE(SpinUntil(
             [&] {
-                // A page asking for refreshes all the while.
-                if (sinceAsked.elapsed() >= 5) {
+                // A page asking for refreshes all the while, a few at a time. Asked at a fixed
+                // rate, they queued faster than a server on two busy cores answered them (over 200
+                // waiting after the third payment), and the address move, queued behind them all,
+                // could miss its minute.
+                if (sinceAsked.elapsed() >= 5 && inFlight() < 4) {
                     for (int i = 0; i < 4; ++i) {
                         refreshes.push_back(account.UpdateBalance());
                     }
