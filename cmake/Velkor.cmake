@@ -317,7 +317,9 @@ function(velkor_links_matching target regex out)
 endfunction()
 
 # ccache caches files that read a precompiled header only when told to take the header's
-# definitions and time macros as they are (no file of the tree uses __DATE__ or __TIME__).
+# definitions and time macros as they are (no file of the tree uses __DATE__ or __TIME__). It hashes
+# every header a file reads, and a precompiled one is some 300 MB: the target that makes it also
+# writes a checksum beside it (PrecompiledHeaderSum.cmake), which ccache hashes in its place.
 function(velkor_cache_precompiled_users pch)
   if(NOT CCACHE_PROGRAM)
     return()
@@ -326,8 +328,10 @@ function(velkor_cache_precompiled_users pch)
                   OUTPUT_VARIABLE sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   list(APPEND sloppiness pch_defines time_macros)
   list(JOIN sloppiness "," sloppiness)
-  velkor_ccache_launcher(launcher "CCACHE_SLOPPINESS=${sloppiness}")
-  set_target_properties(${pch} ${ARGN} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+  velkor_ccache_launcher(launcher "CCACHE_SLOPPINESS=${sloppiness};CCACHE_PCH_EXTSUM=1")
+  set_target_properties(${ARGN} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+  set_target_properties(${pch} PROPERTIES CXX_COMPILER_LAUNCHER
+    "${CMAKE_COMMAND};-P;${CMAKE_SOURCE_DIR}/cmake/PrecompiledHeaderSum.cmake;--;${launcher}")
 endfunction()
 
 # Sets <out-var> to the compiler launcher that runs ccache with the given environment settings
