@@ -1,5 +1,5 @@
 // A preloaded layer for the test programs that start Monero's programs (monerod and
-// monero-wallet-rpc). It changes four things those programs do at no use to the tests, and only in
+// monero-wallet-rpc). It changes five things those programs do at no use to the tests, and only in
 // those two programs; every other process, and every other call, goes on unchanged.
 // Test-only: never linked into the program.
 //
@@ -21,8 +21,8 @@
 // time-out or deadline of the program moves. The loop's measure then comes out at its floor, which
 // only scales the durations their performance log prints, a log the tests do not turn on.
 //
-// Proof of work: see the RandomX functions, and the wallet's key derivation: see RememberedSlowHash,
-// both at the end.
+// Locked memory: see mlock. Proof of work: see the RandomX functions, and the wallet's key
+// derivation: see RememberedSlowHash, both at the end.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <elf.h>
@@ -243,6 +243,35 @@ int RSA_generate_key_ex(RSA* rsa, int bits, BIGNUM* e, BN_GENCB* cb) {
         }
     }
     return made;
+}
+
+// Locked memory: both programs lock each page that holds a secret key into memory (mlock) and
+// unlock it when the last key on it goes (munlock): some 20,000 pairs of calls in a case that
+// makes a swap's wallets, each of which splits or merges the process's memory map in the kernel.
+// Locking keeps a key out of swap space; the tests' keys are made for one case and thrown away.
+// Inside those two programs both calls succeed without locking anything.
+typedef int (*LockRange)(const void*, size_t);
+
+static int LockedRange(const char* name, void** next, const void* address, size_t length) {
+    if (IsMoneroProgram()) {
+        return 0;
+    }
+    LockRange found = (LockRange)Next(next, name);
+    if (found == NULL) {
+        errno = ENOSYS;
+        return -1;
+    }
+    return found(address, length);
+}
+
+int mlock(const void* address, size_t length) {
+    static void* next;
+    return LockedRange("mlock", &next, address, length);
+}
+
+int munlock(const void* address, size_t length) {
+    static void* next;
+    return LockedRange("munlock", &next, address, length);
 }
 
 int64_t _ZNSt6chrono3_V212steady_clock3nowEv(void) {
