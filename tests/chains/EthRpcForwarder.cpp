@@ -219,11 +219,23 @@ void EthRpcForwarder::CountHeldAsPending(bool counted) {
     held_pending_ = counted;
 }
 
+void EthRpcForwarder::AnswerFallingGasPrice(quint64 first, quint64 step) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gas_price_ = first;
+    gas_price_step_ = step;
+}
+
 QJsonObject EthRpcForwarder::AnswerLocally(const QJsonObject& request) {
     const QString method = request.value("method").toString();
     const QJsonValue first = request.value("params").toArray().at(0);
     const QJsonObject reply{{"jsonrpc", "2.0"}, {"id", request.value("id")}};
     std::unique_lock<std::mutex> lock(mutex_);
+    if (method == "eth_gasPrice" && gas_price_) {
+        QJsonObject answer = reply;
+        answer.insert("result", QStringLiteral("0x") + QString::number(*gas_price_, 16));
+        *gas_price_ = *gas_price_ > gas_price_step_ ? *gas_price_ - gas_price_step_ : 1;
+        return answer;
+    }
     if (method == "eth_getTransactionByHash") {
         for (const auto& tx : held_) {
             if (tx.hash.compare(first.toString(), Qt::CaseInsensitive) == 0) {

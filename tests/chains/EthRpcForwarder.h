@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace velkor::test {
@@ -59,6 +60,9 @@ public:
     // transactions (as some nodes count their pool there): the balance after them, as the node
     // simulates them (eth_simulateV1) on its newest block. Off by default.
     void CountHeldAsPending(bool counted);
+    // From now on answers eth_gasPrice itself: `first` wei at the next request and `step` wei less
+    // at each one after, as a node whose price falls from one block to the next.
+    void AnswerFallingGasPrice(quint64 first, quint64 step);
 
 private:
     QByteArray Answer(const QByteArray& body);
@@ -72,6 +76,8 @@ private:
     std::vector<QString> dropped_;
     std::vector<QString> lost_;
     bool held_pending_ = false;
+    std::optional<quint64> gas_price_;  // the next eth_gasPrice answer, when answered here
+    quint64 gas_price_step_ = 0;
     // Last, so that its connections end before the members they use.
     std::unique_ptr<LoopbackHttpServer> server_;
 };

@@ -679,6 +679,11 @@ void EthereumAccount::BuildSend(const transaction::EthBuildParams& params, trans
     }
     const auto guard = GetKeyData(coins::CategoryIndexType::Receive);
     const std::string from = RequireAddress("failed to get address");
+    // One price for every attempt: an attempt that subtracts the fee takes it from the amount, so
+    // a price read again (and lower) would sign a smaller fee than the one taken and leave the
+    // difference behind.
+    const uint256_t gasPrice =
+        params.gas_price ? *params.gas_price : MultipliedGasPrice(UpdateNetworkFeeBody().value, params.fee_multiplier);
     const FeeAttempts attempts = RunFeeAttempts(
         *params.amount, balance, params.subtract_fee.value_or(false), "failed to build send tx",
         [&](const uint256_t& amount) {
@@ -687,8 +692,7 @@ void EthereumAccount::BuildSend(const transaction::EthBuildParams& params, trans
             draft.value = amount;
             draft.from = dev::toAddress(from);
             draft.nonce = params.nonce ? *params.nonce : FetchNonce(from);
-            draft.gasPrice = params.gas_price ? *params.gas_price
-                                              : MultipliedGasPrice(UpdateNetworkFeeBody().value, params.fee_multiplier);
+            draft.gasPrice = gasPrice;
             draft.gas = params.gas_limit ? *params.gas_limit : kTransferGas;
             return Sign(draft, guard);
         });
@@ -715,12 +719,14 @@ std::future<EthereumAccount::SendBuildResult> EthereumAccount::BuildTransactionF
             }
             const dev::Address recipient = dev::toRecipientAddress(params.address);
             const auto guard = GetKeyData(coins::CategoryIndexType::Receive);
+            // Read once, for the reason BuildSend gives.
+            const uint256_t gasPrice = GetSendGasPrice();
             const FeeAttempts attempts =
                 RunFeeAttempts(params.amount, balance, params.subtract_fee, "failed to build tx", [&](const uint256_t& amount) {
                     if (!params.fee_info) {
                         params.fee_info = FeeInfo{};
                     }
-                    params.fee_info->value = GetSendGasPrice();
+                    params.fee_info->value = gasPrice;
                     dev::eth::TransactionDraft draft;
                     draft.to = recipient;
                     draft.value = amount;

@@ -9,6 +9,7 @@
 #include "app/utils/FileSystem.h"
 #include "app/utils/WalletRunState.h"
 #include "app/wallet/Wallet.h"
+#include "chains/EthRpcForwarder.h"
 #include "chains/EthereumChain.h"
 #include "chains/SpinUntil.h"
 #include "common/FastWalletKey.h"
@@ -83,6 +84,15 @@ protected:
     }
     QJsonObject Receipt(const QString& hash) const { return chain_.WaitForReceipt(hash); }
 };
+
+// The send page's parameters for sending `amount` to `to`, the fee taken from the amount.
+EthereumAccount::SendBuildParams FeeSubtractingSend(const QString& to, const uint256_t& amount) {
+    EthereumAccount::SendBuildParams params;
+    params.address = to.toStdString();
+    params.amount = amount;
+    params.subtract_fee = true;
+    return params;
+}
 
 std::shared_ptr<transaction::EthBuildParams> SendParams(const std::string& to, uint256_t amount) {
     auto params = std::make_shared<transaction::EthBuildParams>("send");
@@ -188,10 +198,7 @@ TEST_F(EthereumAccountTest, FeeSubtractingSendSendsTheBalanceLessTheFee) {
     const uint256_t funds = kEther / 100;
     Fund(funders[0], own, funds);
 
-    EthereumAccount::SendBuildParams params;
-    params.address = funders[2].address.toStdString();
-    params.amount = funds;
-    params.subtract_fee = true;
+    EthereumAccount::SendBuildParams params = FeeSubtractingSend(funders[2].address, funds);
     const auto built = Await(account->BuildTransactionForSend(params));
     ASSERT_FALSE(built.has_error) << built.error;
     EXPECT_EQ(built.amount + built.fee, funds);
@@ -210,6 +217,43 @@ TEST_F(EthereumAccountTest, FeeSubtractingSendSendsTheBalanceLessTheFee) {
     const auto empty = Await(account->BuildTransactionForSend(params));
     EXPECT_TRUE(empty.has_error);
     EXPECT_EQ(empty.error, "insufficient funds");
+}
+
+// A send of the whole balance whose node lowers its price between the attempts that fit the fee
+// into the balance: the fee taken from the amount is the fee the signed transaction pays, and the
+// account ends empty. Both builds: the send page's and the one of the generic build parameters.
+TEST_F(EthereumAccountTest, FeeSubtractingSendPaysTheFeeItTookWhileTheNodesPriceFalls) {
+    velkor::test::EthRpcForwarder node(chain_.RpcUrl());
+    node.AnswerFallingGasPrice(3'000'000'000, 10'000'000);
+    Connect(node.Url());
+    auto* account = Make<EthereumAccount>(Coin("ETH"));
+    const QString own = QString::fromStdString(*account->GetCurrentAddress());
+    const auto funders = chain_.Accounts();
+    const uint256_t funds = kEther / 100;
+    const auto expectPaidAndEmpty = [&](const std::string& hash, const uint256_t& fee, const char* build) {
+        const QJsonObject receipt = Receipt(QString::fromStdString(hash));
+        ASSERT_EQ(receipt["status"].toString(), "0x1") << build;
+        EXPECT_EQ(Quantity(receipt["gasUsed"]) * Quantity(receipt["effectiveGasPrice"]), fee) << build;
+        EXPECT_EQ(EthBalance(own), 0) << build;
+    };
+
+    Fund(funders[0], own, funds);
+    const auto built = Await(account->BuildTransactionForSend(FeeSubtractingSend(funders[2].address, funds)));
+    ASSERT_FALSE(built.has_error) << built.error;
+    EXPECT_EQ(built.total_amount, funds);
+    expectPaidAndEmpty(Await(account->SendTransaction(static_cast<const EthereumAccount::TransactionData&>(built))),
+                       built.fee, "send page");
+
+    Fund(funders[0], own, funds);
+    auto generic = SendParams(funders[2].address.toStdString(), funds);
+    generic->subtract_fee = true;
+    const auto result = std::dynamic_pointer_cast<transaction::EthBuildResult>(Await(account->BuildTransaction(generic)));
+    ASSERT_TRUE(result);
+    ASSERT_FALSE(result->HasError()) << result->GetError();
+    EXPECT_EQ(*result->GetValue("send-total-amount"), funds.str());
+    const auto sent = Await(account->SendTransaction(result));
+    ASSERT_FALSE(sent->HasError()) << sent->GetError();
+    expectPaidAndEmpty(*sent->GetValue("send-txid"), uint256_t(*result->GetValue("send-tx-fee")), "generic");
 }
 
 TEST_F(EthereumAccountTest, RefusedBuildsReportTheirReason) {
