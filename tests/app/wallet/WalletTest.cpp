@@ -40,9 +40,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -255,12 +257,19 @@ TEST(WalletServices, AStopDuringTheRelayStartWaitsForItAndWhatSendsOnTheRelayNev
     EXPECT_EQ(std::vector<std::string>(stops, journal.end()), kStopOrder);
     EXPECT_EQ(std::vector<std::string>(journal.begin(), stops).back(), "waku started");
 
-    // A start after the stop runs the whole way again.
+    // A start after the stop runs the whole way again. The relay may start at once now, so what
+    // waits for it can start on the relay's thread while the caller's thread still starts the
+    // rest: only their own order is fixed.
     s.services.Start();
     s.services.WaitForRelayStart();
     journal = s.journal.Take();
-    EXPECT_EQ(std::vector<std::string>(journal.end() - 3, journal.end()),
-              (std::vector<std::string>{"waku started", "orders start", "swaps start"}));
+    const std::vector<std::string> relayed = {"waku started", "orders start", "swaps start"};
+    std::vector<std::string> afterRelay;
+    std::copy_if(journal.begin(), journal.end(), std::back_inserter(afterRelay), [&](const std::string& entry) {
+        return std::find(relayed.begin(), relayed.end(), entry) != relayed.end();
+    });
+    EXPECT_EQ(afterRelay, relayed);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "index start"), 1);
     s.services.Stop();
 }
 
