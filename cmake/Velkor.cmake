@@ -84,11 +84,13 @@ function(velkor_add_gtest target)
   if(VELKOR_SANITIZE OR VELKOR_TSAN)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
   endif()
-  # Without a history of run times ctest starts the cases of the highest COST first. The largest
-  # CPU shares go first: a case whose share is larger than what is free waits while smaller ones
-  # take every share that frees up, so one ranked behind them would start only once they ran out,
-  # at the end. Among equal shares, and for programs that only start nodes, the longer cases go
-  # first, so that the last to start are short: by their LENGTH, else by a tenth of the time limit.
+  # Without a history of run times ctest starts the cases of the highest COST first. The longest
+  # go first, by their LENGTH, else by a tenth of the time limit, so that the last to start are
+  # short: the declared shares are about what the cases use, so the places for cases that start
+  # nodes, not the shares, limit how many run at once, and a long case that started late ran on
+  # with a few others at the end while the cores stood idle (on two cores the swaps without Monero,
+  # ranked by their small shares behind every Monero program, started in the suite's last two
+  # minutes and ran two more). Among equal lengths the larger share goes first.
   if((ARG_STARTS OR ARG_CPU) AND NOT ARG_COST)
     set(share 0)
     if(ARG_CPU)
@@ -97,7 +99,7 @@ function(velkor_add_gtest target)
     if(NOT ARG_LENGTH)
       math(EXPR ARG_LENGTH "${ARG_TIMEOUT} / 10")
     endif()
-    math(EXPR ARG_COST "${share} * 100 + ${ARG_LENGTH}")
+    math(EXPR ARG_COST "${ARG_LENGTH} * 100 + ${share}")
   endif()
   set(cost)
   if(ARG_COST)
