@@ -49,11 +49,53 @@ void PutLittleEndian(uint8_t* out, uint64_t value, size_t size) {
     }
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The vector registers 16-31 exist only with AVX-512, and only the C library's copy routines of
+// such processors use them: a key they copied stays there until the next copy of its size. Any
+// code that saves the vector registers to memory (a library's lazily bound call through the
+// dynamic linker, a signal's frame) would then write it to the stack.
+[[gnu::target("avx512f"), gnu::noinline]] void ClearUpperVectorRegisters() {
+    asm volatile(
+        "vpxord %%zmm16, %%zmm16, %%zmm16\n\tvpxord %%zmm17, %%zmm17, %%zmm17\n\t"
+        "vpxord %%zmm18, %%zmm18, %%zmm18\n\tvpxord %%zmm19, %%zmm19, %%zmm19\n\t"
+        "vpxord %%zmm20, %%zmm20, %%zmm20\n\tvpxord %%zmm21, %%zmm21, %%zmm21\n\t"
+        "vpxord %%zmm22, %%zmm22, %%zmm22\n\tvpxord %%zmm23, %%zmm23, %%zmm23\n\t"
+        "vpxord %%zmm24, %%zmm24, %%zmm24\n\tvpxord %%zmm25, %%zmm25, %%zmm25\n\t"
+        "vpxord %%zmm26, %%zmm26, %%zmm26\n\tvpxord %%zmm27, %%zmm27, %%zmm27\n\t"
+        "vpxord %%zmm28, %%zmm28, %%zmm28\n\tvpxord %%zmm29, %%zmm29, %%zmm29\n\t"
+        "vpxord %%zmm30, %%zmm30, %%zmm30\n\tvpxord %%zmm31, %%zmm31, %%zmm31"
+        ::: "xmm16", "xmm17", "xmm18", "xmm19", "xmm20", "xmm21", "xmm22", "xmm23",
+            "xmm24", "xmm25", "xmm26", "xmm27", "xmm28", "xmm29", "xmm30", "xmm31");
+}
+
+// The registers 0-15 (all of each, the upper halves included) hold what the hash and the cipher
+// computed last, their state with the key among it.
+[[gnu::target("avx"), gnu::noinline]] void ClearLowerVectorRegisters() {
+    asm volatile("vzeroall" ::: "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8",
+                 "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
+}
+
+void ClearVectorRegisters() {
+    static const bool upper = __builtin_cpu_supports("avx512f");
+    static const bool lower = __builtin_cpu_supports("avx");
+    if (upper) {
+        ClearUpperVectorRegisters();
+    }
+    if (lower) {
+        ClearLowerVectorRegisters();
+    }
+}
+#else
+void ClearVectorRegisters() {}
+#endif
+
 // The password hash leaves its output (the file key) in its own stack frames once it returns,
 // where it lasts until deeper calls happen to write over that memory. Clearing a stretch of stack
 // larger than those frames, from the caller's depth down, leaves the key held only where the
-// wallet keeps it. Not inlined, so that its frame starts where the hash's frames did.
+// wallet keeps it. Not inlined, so that its frame starts where the hash's frames did. The vector
+// registers go first, so that nothing this clearing calls can save them below the cleared area.
 [[gnu::noinline]] void ClearStackBelow() {
+    ClearVectorRegisters();
     std::array<uint8_t, 32 * 1024> area;
     sodium_memzero(area.data(), area.size());
 }
@@ -147,10 +189,11 @@ std::optional<std::vector<uint8_t>> WalletFileCipher::Seal(const uint8_t* text, 
     std::copy(clientId.begin(), clientId.end(), file.begin() + kClientIdOffset);
 
     unsigned long long sealed = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_encrypt(file.data() + kHeaderSize, &sealed, text, size,
-                                                   file.data(), kHeaderSize, nullptr,
-                                                   file.data() + kNonceOffset, key.Data()) != 0 ||
-        sealed != size + kTagSize) {
+    const bool done = crypto_aead_xchacha20poly1305_ietf_encrypt(file.data() + kHeaderSize, &sealed, text, size,
+                                                                 file.data(), kHeaderSize, nullptr,
+                                                                 file.data() + kNonceOffset, key.Data()) == 0;
+    ClearVectorRegisters();
+    if (!done || sealed != size + kTagSize) {
         return std::nullopt;
     }
     const size_t checked = file.size() - kChecksumSize;
@@ -228,9 +271,11 @@ std::optional<std::vector<uint8_t>> WalletFileCipher::Open(const std::vector<uin
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(text.data(), &opened, nullptr, file.data() + kHeaderSize,
                                                    sealedSize, file.data(), kHeaderSize,
                                                    file.data() + kNonceOffset, key->Data()) != 0) {
+        ClearVectorRegisters();
         // The file is intact, so the key is wrong: a wrong password.
         return fail(OpenError::WrongPassword);
     }
+    ClearVectorRegisters();
     text.resize(static_cast<size_t>(opened));
     if (sessionKey != nullptr) {
         *sessionKey = key;
