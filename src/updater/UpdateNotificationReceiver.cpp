@@ -13,9 +13,21 @@
 namespace velkor::updater {
 
 UpdateNotificationReceiver::UpdateNotificationReceiver(IP2PGateway* gateway, std::string publicKey)
-    : publicKey_(std::move(publicKey)) {
-    if (gateway != nullptr) {
-        gateway->RegisterReceiver(this);
+    : gateway_(gateway), publicKey_(std::move(publicKey)) {
+    if (gateway_ != nullptr) {
+        gateway_->RegisterReceiver(this);
+    }
+}
+
+UpdateNotificationReceiver::~UpdateNotificationReceiver() {
+    Detach();
+}
+
+void UpdateNotificationReceiver::Detach() {
+    // A gateway's removal waits for a delivery to this receiver that is under way.
+    if (gateway_ != nullptr) {
+        gateway_->UnregisterReceiver(this);
+        gateway_ = nullptr;
     }
 }
 

@@ -15,9 +15,16 @@ namespace velkor::updater {
 class UpdateNotificationReceiver : public orderservice_distributed::SingleNotifier<IP2pUpdateRequestListener>,
                                    public IP2PMessageListener {
 public:
-    // Registers with the gateway; it never unregisters, so the gateway must stop delivering before
-    // the receiver goes. `publicKey` is the uncompressed SEC1 point as 130 hex digits.
+    // Registers with the gateway, and unregisters when it goes: the gateway may outlive it (an
+    // updater made again over the same relay). `publicKey` is the uncompressed SEC1 point as 130
+    // hex digits.
     UpdateNotificationReceiver(IP2PGateway* gateway, std::string publicKey);
+    ~UpdateNotificationReceiver() override;
+    UpdateNotificationReceiver(const UpdateNotificationReceiver&) = delete;
+    UpdateNotificationReceiver& operator=(const UpdateNotificationReceiver&) = delete;
+
+    // Unregisters from the gateway now; once it returns no notice reaches the listener.
+    void Detach();
 
     void OnP2PMessage(P2PMessage message) override;
 
@@ -29,6 +36,7 @@ public:
     static constexpr int64_t kMaxAgeTicks = 1200000000;
 
 private:
+    IP2PGateway* gateway_;
     std::string publicKey_;
 };
 

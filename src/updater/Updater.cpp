@@ -63,6 +63,8 @@ public:
     }
 
     ~Impl() override {
+        // No notice may reach this object while it comes apart.
+        receiver_.Detach();
         {
             utils::LockGuard lock(mutex_);
             stopping_ = true;

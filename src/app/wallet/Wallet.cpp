@@ -380,10 +380,10 @@ void Wallet::DestroyServices() {
     orvelle_observer_.reset();
     bitcoin_observer_.reset();
     order_service_.reset();
+    // Its notice receiver unregisters from the proxy as it goes.
+    updater_.reset();
     // The proxy stops the gateway and ends its delivery thread before the gateway goes.
     p2p_proxy_.reset();
-    // Its notice receiver stays registered with the proxy: it goes only once nothing delivers.
-    updater_.reset();
     waku_gateway_.reset();
 }
 

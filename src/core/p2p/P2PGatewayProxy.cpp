@@ -8,6 +8,7 @@ namespace velkor::core::wallet {
 
 P2PGatewayProxy::P2PGatewayProxy(IP2PGateway& gateway, Ticks historyPeriod)
     : gateway_(gateway), deliveryPool_(std::make_unique<thread_pool>(1)), historyPeriod_(historyPeriod) {
+    deliveryPool_->submit([this] { deliveryThread_ = std::this_thread::get_id(); });
     gateway_.RegisterNetworkStatusListener(this);
 }
 
@@ -41,13 +42,26 @@ void P2PGatewayProxy::RegisterReceiver(IP2PMessageListener* listener) {
 }
 
 void P2PGatewayProxy::UnregisterReceiver(IP2PMessageListener* listener) {
-    deliveryPool_->submit([this, listener] {
+    const auto remove = [this, listener] {
         receivers_.erase(std::remove(receivers_.begin(), receivers_.end(), listener), receivers_.end());
-    });
+    };
+    // A listener leaving from inside its own call: the list is the delivery thread's, and the
+    // delivery under way skips what is no longer in it.
+    if (std::this_thread::get_id() == deliveryThread_.load()) {
+        remove();
+        return;
+    }
+    // The one delivery thread runs its tasks in order: once the removal has run, no delivery to
+    // the listener is under way.
+    deliveryPool_->submit(remove).wait();
 }
 
 void P2PGatewayProxy::RegisterNetworkStatusListener(IP2PNetworkStatusListener* listener) {
     gateway_.RegisterNetworkStatusListener(listener);
+}
+
+void P2PGatewayProxy::UnregisterNetworkStatusListener(IP2PNetworkStatusListener* listener) {
+    gateway_.UnregisterNetworkStatusListener(listener);
 }
 
 const std::string& P2PGatewayProxy::GetAddress() {
@@ -84,11 +98,16 @@ void P2PGatewayProxy::OnP2PMessage(P2PMessage message) {
 }
 
 void P2PGatewayProxy::Deliver(const P2PMessage& message) {
-    for (IP2PMessageListener* listener : receivers_) {
+    // A listener may unregister itself, or another, from its call.
+    const std::vector<IP2PMessageListener*> listeners = receivers_;
+    for (size_t i = 0; i < listeners.size(); ++i) {
         if (closed_) {
             return;
         }
-        listener->OnP2PMessage(message);
+        // A listener registered twice gets the message twice, as long as it stays registered.
+        if (std::find(receivers_.begin(), receivers_.end(), listeners[i]) != receivers_.end()) {
+            listeners[i]->OnP2PMessage(message);
+        }
     }
 }
 

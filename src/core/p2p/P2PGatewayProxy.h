@@ -14,6 +14,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class thread_pool;
@@ -38,10 +39,13 @@ public:
     void SendDirect(const std::string& payload, const std::string& address) override;
     // Queued behind the deliveries already queued; returns at once.
     void RegisterReceiver(IP2PMessageListener* listener) override;
-    // Queued likewise; removes every registration of the listener.
+    // Queued likewise; removes every registration of the listener. Returns once it is done, so a
+    // listener may unregister itself as it goes: no delivery to it is then under way or to come.
+    // From a listener's call (on the delivery thread) it takes effect at once.
     void UnregisterReceiver(IP2PMessageListener* listener) override;
     // Status listeners are held and told by the gateway.
     void RegisterNetworkStatusListener(IP2PNetworkStatusListener* listener) override;
+    void UnregisterNetworkStatusListener(IP2PNetworkStatusListener* listener) override;
     const std::string& GetAddress() override;
     std::vector<P2PMessage> GetHistory(const std::chrono::system_clock::time_point& from,
                                        const std::chrono::system_clock::time_point& to) override;
@@ -70,6 +74,8 @@ private:
     Ticks historyPeriod_;
     // Set when the proxy goes: deliveries still queued then reach nobody.
     std::atomic<bool> closed_{false};
+    // The delivery thread's id, set by its first task.
+    std::atomic<std::thread::id> deliveryThread_{};
 };
 
 }  // namespace velkor::core::wallet

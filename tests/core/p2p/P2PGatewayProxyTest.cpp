@@ -117,3 +117,41 @@ TEST(P2PGatewayProxy, DestructionDeliversNothingQueuedAndWaitsForTheDeliveryThre
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(slow.Seen().size(), delivered);
 }
+
+// A listener may unregister as it goes: once UnregisterReceiver returns, no delivery to it is
+// under way or still to come, even with messages queued for it. From inside its own call the
+// removal takes effect at once, without waiting for itself.
+TEST(P2PGatewayProxy, NoDeliveryReachesAListenerOnceItsUnregisterHasReturned) {
+    ScriptedGateway gateway;
+    P2PGatewayProxy proxy(gateway, kPeriod);
+    Journal slow;
+    slow.delay = 20ms;
+    proxy.RegisterReceiver(&slow);
+    for (int i = 0; i < 5; ++i) {
+        proxy.OnP2PMessage(P2PMessage{std::to_string(i), "peer"});
+    }
+    proxy.UnregisterReceiver(&slow);
+    const size_t seen = slow.Seen().size();
+    EXPECT_EQ(seen, 5u);
+    proxy.OnP2PMessage(P2PMessage{"late", "peer"});
+    proxy.WaitForDeliveries();
+    EXPECT_EQ(slow.Seen().size(), seen);
+
+    struct Leaving : IP2PMessageListener {
+        P2PGatewayProxy* proxy = nullptr;
+        std::atomic<int> calls{0};
+        void OnP2PMessage(P2PMessage) override {
+            ++calls;
+            proxy->UnregisterReceiver(this);
+        }
+    } leaving;
+    leaving.proxy = &proxy;
+    Journal after;
+    proxy.RegisterReceiver(&leaving);
+    proxy.RegisterReceiver(&after);
+    proxy.OnP2PMessage(P2PMessage{"one", "peer"});
+    proxy.OnP2PMessage(P2PMessage{"two", "peer"});
+    proxy.WaitForDeliveries();
+    EXPECT_EQ(leaving.calls.load(), 1);
+    EXPECT_EQ(after.Seen(), (std::vector<std::string>{"one", "two"}));
+}
