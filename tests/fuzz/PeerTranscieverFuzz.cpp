@@ -33,6 +33,7 @@ public:
     void RegisterReceiver(IP2PMessageListener*) override {}
     void UnregisterReceiver(IP2PMessageListener*) override {}
     void RegisterNetworkStatusListener(IP2PNetworkStatusListener*) override {}
+    void UnregisterNetworkStatusListener(IP2PNetworkStatusListener*) override {}
     const std::string& GetAddress() override { return kOwn; }
     std::vector<P2PMessage> GetHistory(const std::chrono::system_clock::time_point&,
                                        const std::chrono::system_clock::time_point&) override {

@@ -14,7 +14,6 @@
 #include "core/orders/IOrder.h"
 #include "core/orders/OrderId.h"
 #include "core/orders/OrderValidator.h"
-#include "core/p2p/NetworkStatusRelay.h"
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 
@@ -65,8 +64,7 @@ OrderService::OrderService(core::wallet::P2PGatewayProxy& proxy, Ticks refreshPe
         static_cast<Notifier<IMatchStateChangeNotificationListener>*>(transceiver_.get()), pairs_,
         timeouts, [this](const std::string& tradeId) { return TradeIdTaken(tradeId); });
 
-    statusRelay_ = NetworkStatusRelay::Create(this);
-    proxy_.RegisterNetworkStatusListener(statusRelay_);
+    proxy_.RegisterNetworkStatusListener(this);
     pingReceiver_->RegisterListener(this);
     pingReceiver_->RegisterListener(orderBook_.get());
     pingReceiver_->RegisterListener(ownOrders_.get());
@@ -77,7 +75,7 @@ OrderService::OrderService(core::wallet::P2PGatewayProxy& proxy, Ticks refreshPe
 }
 
 OrderService::~OrderService() {
-    statusRelay_->Detach();
+    proxy_.UnregisterNetworkStatusListener(this);
     // No relay delivery may reach the pipeline while it goes.
     proxy_.UnregisterReceiver(transceiver_.get());
     proxy_.WaitForDeliveries();

@@ -15,7 +15,6 @@
 #include <memory>
 #include <mutex>
 
-class NetworkStatusRelay;
 
 namespace velkor::core::wallet {
 class P2PGatewayProxy;
@@ -108,7 +107,6 @@ private:
     // the service can then neither restart the re-sender nor match after Stop.
     utils::Mutex lifecycleMutex_;
     bool running_ GUARDED_BY(lifecycleMutex_) = false;
-    NetworkStatusRelay* statusRelay_;
 };
 
 }  // namespace velkor::orderservice_distributed

@@ -27,8 +27,11 @@ public:
     virtual void RegisterReceiver(IP2PMessageListener* listener) = 0;
     // Removes every registration of the listener; nothing when there is none.
     virtual void UnregisterReceiver(IP2PMessageListener* listener) = 0;
-    // There is no removal of a status listener.
     virtual void RegisterNetworkStatusListener(IP2PNetworkStatusListener* listener) = 0;
+    // Removes every registration of the listener; once it returns, the listener is not called
+    // again and no call of it is under way on another thread. From the listener's own call it
+    // returns at once.
+    virtual void UnregisterNetworkStatusListener(IP2PNetworkStatusListener* listener) = 0;
     // This node's relay address.
     virtual const std::string& GetAddress() = 0;
     // The messages the relay stored between the two times; empty when none or when the query

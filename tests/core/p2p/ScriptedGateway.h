@@ -35,6 +35,9 @@ public:
     void RegisterNetworkStatusListener(IP2PNetworkStatusListener* listener) override {
         statusListeners.push_back(listener);
     }
+    void UnregisterNetworkStatusListener(IP2PNetworkStatusListener* listener) override {
+        std::erase(statusListeners, listener);
+    }
     const std::string& GetAddress() override { return address; }
     std::vector<P2PMessage> GetHistory(const std::chrono::system_clock::time_point& from,
                                        const std::chrono::system_clock::time_point& to) override {

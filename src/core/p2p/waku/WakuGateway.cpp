@@ -185,8 +185,23 @@ std::string WakuGateway::GetNodeId() const {
 
 void WakuGateway::SetStatus(P2PNetworkStatus status) {
     status_ = status;
-    for (IP2PNetworkStatusListener* listener : statusListeners_) {
-        listener->NetworkStatusChanged(status);
+    NotifyStatusListeners([status](IP2PNetworkStatusListener* listener) { listener->NetworkStatusChanged(status); });
+}
+
+void WakuGateway::NotifyStatusListeners(const std::function<void(IP2PNetworkStatusListener*)>& call) {
+    velkor::utils::UniqueLock lock(statusMutex_);
+    const std::vector<IP2PNetworkStatusListener*> listeners = statusListeners_;
+    for (IP2PNetworkStatusListener* listener : listeners) {
+        if (std::find(statusListeners_.begin(), statusListeners_.end(), listener) == statusListeners_.end()) {
+            continue;
+        }
+        const std::pair entry{listener, std::this_thread::get_id()};
+        statusCalls_.push_back(entry);
+        lock.unlock();
+        call(listener);
+        lock.lock();
+        statusCalls_.erase(std::find(statusCalls_.begin(), statusCalls_.end(), entry));
+        statusCallEnded_.notify_all();
     }
 }
 
@@ -219,9 +234,7 @@ void WakuGateway::StartNode(WakuNode& node) {
     // After the node's own events: a listener learns why it is not running once it has seen the
     // status of the start.
     events_->Post([this, failure] {
-        for (IP2PNetworkStatusListener* listener : statusListeners_) {
-            listener->NodeStartFinished(failure);
-        }
+        NotifyStatusListeners([&failure](IP2PNetworkStatusListener* listener) { listener->NodeStartFinished(failure); });
     });
     if (!failure.empty()) {
         // Not a network fault: the watchdog builds and starts a node again while disconnected.
@@ -304,7 +317,24 @@ void WakuGateway::UnregisterReceiver(IP2PMessageListener* listener) {
 }
 
 void WakuGateway::RegisterNetworkStatusListener(IP2PNetworkStatusListener* listener) {
+    velkor::utils::LockGuard lock(statusMutex_);
     statusListeners_.push_back(listener);
+}
+
+void WakuGateway::UnregisterNetworkStatusListener(IP2PNetworkStatusListener* listener) {
+    velkor::utils::UniqueLock lock(statusMutex_);
+    statusListeners_.erase(std::remove(statusListeners_.begin(), statusListeners_.end(), listener),
+                           statusListeners_.end());
+    // Only a call of this listener on another thread is waited for: from inside its own call (or
+    // another listener's on this thread) the wait would never end.
+    const auto calledElsewhere = [&] {
+        return std::any_of(statusCalls_.begin(), statusCalls_.end(), [&](const auto& call) {
+            return call.first == listener && call.second != std::this_thread::get_id();
+        });
+    };
+    while (calledElsewhere()) {
+        statusCallEnded_.wait(lock);
+    }
 }
 
 const std::string& WakuGateway::GetAddress() {

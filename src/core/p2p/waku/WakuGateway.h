@@ -21,10 +21,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 class IWakuConfigProvider;
@@ -66,6 +70,7 @@ public:
     void RegisterReceiver(IP2PMessageListener* listener) override;
     void UnregisterReceiver(IP2PMessageListener* listener) override;
     void RegisterNetworkStatusListener(IP2PNetworkStatusListener* listener) override;
+    void UnregisterNetworkStatusListener(IP2PNetworkStatusListener* listener) override;
     const std::string& GetAddress() override;
     std::vector<P2PMessage> GetHistory(const std::chrono::system_clock::time_point& from,
                                        const std::chrono::system_clock::time_point& to) override;
@@ -107,13 +112,20 @@ private:
     std::shared_ptr<WakuNode> CurrentNode() const;
     std::shared_ptr<WakuNode> MakeNode();
     void SetStatus(P2PNetworkStatus status);
+    // Calls `call` with each status listener registered when the pass starts that is still
+    // registered when its turn comes; the list's lock is not held during a call.
+    void NotifyStatusListeners(const std::function<void(IP2PNetworkStatusListener*)>& call);
 
     bool RestoreSessionKeys();
     void CreateSessionKeys();
     std::string SessionFilePath() const;
 
     std::vector<IP2PMessageListener*> receivers_ GUARDED_BY(receiversMutex_);
-    std::vector<IP2PNetworkStatusListener*> statusListeners_;
+    velkor::utils::Mutex statusMutex_;
+    std::condition_variable statusCallEnded_;
+    std::vector<IP2PNetworkStatusListener*> statusListeners_ GUARDED_BY(statusMutex_);
+    // The status listeners being called now, each with the thread that calls it.
+    std::vector<std::pair<IP2PNetworkStatusListener*, std::thread::id>> statusCalls_ GUARDED_BY(statusMutex_);
     std::string address_;
     std::string privateKey_;
     std::string dataFolder_;

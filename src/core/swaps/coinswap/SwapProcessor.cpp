@@ -7,7 +7,6 @@
 #include "core/database/IVelkorDatabase.h"
 #include "core/identity/DatabaseSettings.h"
 #include "core/p2p/IP2PGateway.h"
-#include "core/p2p/NetworkStatusRelay.h"
 #include "core/statemachine/swaps/coinswap/SwapSignalProvider.h"
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
 #include "core/statemachine/swaps/coinswap/v1/MoneroSwapWalletFiles.h"
@@ -65,14 +64,14 @@ SwapProcessor::SwapProcessor(IP2PGateway* gateway, wallet::Wallet* wallet, QObje
             Qt::QueuedConnection);
     if (gateway_ != nullptr) {
         gateway_->RegisterReceiver(this);
-        status_relay_ = NetworkStatusRelay::Create(this);
-        gateway_->RegisterNetworkStatusListener(status_relay_);
+        gateway_->RegisterNetworkStatusListener(this);
     }
 }
 
 SwapProcessor::~SwapProcessor() {
-    if (status_relay_ != nullptr) {
-        status_relay_->Detach();
+    // The relay node may still report a peer change while the processor goes.
+    if (gateway_ != nullptr) {
+        gateway_->UnregisterNetworkStatusListener(this);
     }
     pool_.wait_for_tasks();
     if (started_.load() || running_.load()) {

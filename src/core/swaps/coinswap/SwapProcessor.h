@@ -26,7 +26,6 @@
 #include <vector>
 
 class IP2PGateway;
-class NetworkStatusRelay;
 
 namespace velkor::core::wallet {
 class Wallet;
@@ -164,9 +163,6 @@ private:
     // When the kept acknowledgements were last looked through for old ones.
     int64_t confirms_swept_at_ms_ GUARDED_BY(confirms_mutex_) = 0;
     IP2PGateway* gateway_;
-    // What the gateway holds as this processor's status listener; detached when the processor
-    // goes, since the relay node may still report a peer change then.
-    NetworkStatusRelay* status_relay_ = nullptr;
     utils::Mutex factory_mutex_;
     FactoryMaker factory_maker_ GUARDED_BY(factory_mutex_);
     std::atomic<bool> send_connected_{false};

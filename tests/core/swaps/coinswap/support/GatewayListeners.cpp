@@ -31,6 +31,11 @@ void GatewayListeners::RegisterNetworkStatusListener(IP2PNetworkStatusListener* 
     status_listeners_.push_back(listener);
 }
 
+void GatewayListeners::UnregisterNetworkStatusListener(IP2PNetworkStatusListener* listener) {
+    std::lock_guard lock(mutex_);
+    std::erase(status_listeners_, listener);
+}
+
 void GatewayListeners::Receive(const P2PMessage& message) {
     std::lock_guard delivery(delivery_mutex_);
     std::vector<IP2PMessageListener*> receivers;

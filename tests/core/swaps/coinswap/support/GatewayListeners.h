@@ -21,6 +21,7 @@ public:
     void RegisterReceiver(IP2PMessageListener* listener) override;
     void UnregisterReceiver(IP2PMessageListener* listener) override;
     void RegisterNetworkStatusListener(IP2PNetworkStatusListener* listener) override;
+    void UnregisterNetworkStatusListener(IP2PNetworkStatusListener* listener) override;
     // Reports the status to the status listeners, as a relay does after each (re)connection.
     void ReportStatus(P2PNetworkStatus status);
     // Hands the message to the receivers.
