@@ -17,7 +17,9 @@ jobs="${VELKOR_JOBS:-$(nproc)}"
 "$root/scripts/build-test-chains.sh" &
 chains=$!
 trap 'kill "$chains" 2>/dev/null || true' EXIT
-"$root/scripts/build.sh" -DVELKOR_BUILD_TESTS=ON -DVELKOR_SANITIZE=ON -DVELKOR_BUILD_BENCH=OFF
+# With debug information, so that a report names the file and line of each frame.
+"$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKOR_BUILD_TESTS=ON -DVELKOR_SANITIZE=ON \
+  -DVELKOR_BUILD_BENCH=OFF
 wait "$chains"
 trap - EXIT
 

@@ -12,7 +12,8 @@
 # Extra arguments go to ctest; without them the tests of the default programs run. Not part of
 # test.sh; it cannot share a folder with scripts/sanitize.sh (the two sanitizers exclude each
 # other). Code that is not built with it (Qt, the Go relay library) is not watched: a report whose
-# every frame of one side is in such code is a matter for that library, not ours.
+# every frame of one side is in such code is a matter for that library, not ours. What it can judge,
+# and why the whole-program tests are not in the default set: tests/sanitizers/tsan-policy.md.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELKOR_BUILD_DIR:-$root/build-tsan}"

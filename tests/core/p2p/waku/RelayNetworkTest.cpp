@@ -17,6 +17,7 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -286,6 +287,7 @@ bool DiscoveryListens(quint16 port, bool holds, std::chrono::milliseconds limit)
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         QUdpSocket probe;
+        probe.setProxy(QNetworkProxy::NoProxy);
         const bool listening = !probe.bind(QHostAddress::AnyIPv4, port, QUdpSocket::DontShareAddress);
         probe.close();
         if (listening == holds) {
@@ -541,9 +543,13 @@ TEST_F(RelayNetwork, TwoCopiesOfTheProgramStartedAtOnceWithTheShippedPortsBothSt
 
 TEST(RelayGateway, ShippedPortsHeldByAnotherProgramAreReplacedForTheRunAndTheLogNamesTheSettings) {
     // Held as another program holds them, not shared.
+    // Without a proxy, as the program's own sockets: asking for the system's proxy would start its
+    // lookup on a thread of its own for nothing.
     QTcpServer tcp;
+    tcp.setProxy(QNetworkProxy::NoProxy);
     ASSERT_TRUE(tcp.listen(QHostAddress::AnyIPv4, 60000));
     QUdpSocket udp;
+    udp.setProxy(QNetworkProxy::NoProxy);
     ASSERT_TRUE(udp.bind(QHostAddress::AnyIPv4, 9000, QAbstractSocket::DontShareAddress));
     LogCapture out;
     WalletRelay a("wallet-a", std::nullopt);
