@@ -151,7 +151,9 @@ BtcOrvSwapNode::~BtcOrvSwapNode() {
     wallet_.BeginStop();
     processor_->Stop();
     relay_.Gateway().UnregisterReceiver(processor_.get());
-    // The relay goes while the processor and the status listener it reports to still exist.
+    // The processor unregisters its status listener from the relay as it goes, so it goes first;
+    // the relay still reports to the node's own status listener while it stops.
+    processor_.reset();
     relay_.proxy.reset();
     relay_.node.reset();
 }

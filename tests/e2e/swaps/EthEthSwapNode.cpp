@@ -89,6 +89,9 @@ EthEthSwapNode::~EthEthSwapNode() {
     wallet_.BeginStop();
     processor_->Stop();
     relay_.Gateway().UnregisterReceiver(processor_.get());
+    // The processor unregisters its status listener from the relay as it goes, so it goes first;
+    // the relay still reports to the node's own status listener while it stops.
+    processor_.reset();
     relay_.proxy.reset();
     relay_.node.reset();
 }
