@@ -58,6 +58,18 @@ QString ElectrumChain::MineWith(const QStringList& transactions) {
     return process_.Control("mine_with", {{"transactions", QJsonArray::fromStringList(transactions)}}).toString();
 }
 
+int ElectrumChain::Reorganise(int depth, int blocks, const std::optional<QStringList>& firstBlock, bool emptyBlocks) {
+    QJsonObject params{{"depth", depth}, {"blocks", blocks}, {"empty", emptyBlocks}};
+    if (firstBlock) {
+        params.insert("first", QJsonArray::fromStringList(*firstBlock));
+    }
+    return process_.Control("reorganise", params).toInt();
+}
+
+QString ElectrumChain::MinerRespend(const QString& txid) {
+    return process_.Control("miner_respend", {{"txid", txid}}).toString();
+}
+
 int ElectrumChain::Height() const {
     return process_.Control("height").toInt();
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <optional>
+
 namespace velkor::test {
 
 // A BTC-like chain behind our Electrum front: btcd in regtest (Bitcoin) or the in-process
@@ -48,6 +50,18 @@ public:
     // block's hash.
     QString MineWith(const QStringList& transactions);
     int Height() const;
+    // Takes back the top `depth` blocks, as the node does on a reorganisation, and mines `blocks`
+    // new ones in their place, each stamped after the blocks it replaces. With firstBlock (raw
+    // transactions, hex; an empty list for an empty block) the first new block holds those alone (a
+    // spend that conflicts with one taken back, say); the other new blocks hold the node's pool, to
+    // which what was taken back returns where still valid, unless emptyBlocks asks for blocks that
+    // hold nothing else. Returns the new height.
+    int Reorganise(int depth, int blocks, const std::optional<QStringList>& firstBlock = std::nullopt,
+                   bool emptyBlocks = false);
+    // A transaction (hex, not sent) that spends the same coins of the miner as the payment `txid`
+    // (one of Fund's) back to the miner: mined in the payment's place by a reorganisation, it leaves
+    // the payment, and everything that spends from it, without inputs on the winning chain.
+    QString MinerRespend(const QString& txid);
 
     struct Payment {
         QString txid;  // display order

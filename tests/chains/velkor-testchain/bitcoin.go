@@ -124,6 +124,8 @@ func startBitcoin(ctx context.Context, o options) (chain, error) {
 	}
 	handlers["fund"] = fundControl(walletTestnetParams, w, b.ix, b.broadcast, b.mine)
 	handlers["mine_with"] = b.mineWithControl
+	handlers["reorganise"] = b.reorganiseControl
+	handlers["miner_respend"] = respendControl(w, b.ix)
 	handlers["set_fee_rate"] = func(p json.RawMessage) (any, error) {
 		var f struct {
 			Rate float64 `json:"rate"`
@@ -196,9 +198,13 @@ func (b *bitcoinChain) sync() error {
 	// The height and the mempool in one request: the mempool as it was at that height, so none
 	// of its transactions is in a block read below.
 	var count int32
+	var best string
 	var ids []string
-	if err := b.rpc.batch([]rpcCall{{"getblockcount", []any{}, &count},
+	if err := b.rpc.batch([]rpcCall{{"getblockcount", []any{}, &count}, {"getbestblockhash", []any{}, &best},
 		{"getrawmempool", []any{false}, &ids}}); err != nil {
+		return err
+	}
+	if err := b.followReorganisation(count, best); err != nil {
 		return err
 	}
 	// New blocks in two requests per hundred, their hashes and then the blocks.
@@ -233,6 +239,27 @@ func (b *bitcoinChain) sync() error {
 	return nil
 }
 
+// followReorganisation takes back the index's blocks the node no longer has on its best chain
+// (count and best are the node's height and tip), down to the last block both share, as an
+// Electrum server does when its node reorganises.
+func (b *bitcoinChain) followReorganisation(count int32, best string) error {
+	tip := b.ix.height()
+	if tip < 0 || (count == tip && b.ix.tipHash().String() == best) {
+		return nil
+	}
+	for h := min(tip, count); h >= 0; h-- {
+		var hash string
+		if err := b.rpc.call("getblockhash", []any{h}, &hash); err != nil {
+			return err
+		}
+		if mine, _ := b.ix.header(h); mine.BlockHash().String() == hash {
+			b.ix.rollback(h)
+			return nil
+		}
+	}
+	return errors.New("the node shares no block with the index")
+}
+
 // syncBlocks reads the blocks from first to last into the index.
 func (b *bitcoinChain) syncBlocks(first, last int32) error {
 	n := int(last - first + 1)
@@ -257,6 +284,10 @@ func (b *bitcoinChain) syncBlocks(first, last int32) error {
 		var block wire.MsgBlock
 		if err := block.Deserialize(bytes.NewReader(data)); err != nil {
 			return err
+		}
+		if block.Header.PrevBlock != b.ix.tipHash() {
+			// The node reorganised between the calls: the next pass takes the old blocks back.
+			return errors.New("the node's chain changed while reading it")
 		}
 		b.ix.addBlock(&block)
 	}

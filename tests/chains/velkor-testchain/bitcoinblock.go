@@ -18,8 +18,9 @@ import (
 // mineWith mines one block on the node's tip that holds the given transactions, in that order, as
 // a miner does who takes transactions the node's own pool refuses: btcd checks every spend against
 // its relay rules (a branch selector other than 0x01 among them) even in regtest, while a block is
-// judged by consensus alone. Returns the new block's hash.
-func (b *bitcoinChain) mineWith(raws [][]byte) (string, error) {
+// judged by consensus alone. The block is stamped no earlier than notBefore. Returns the new
+// block's hash.
+func (b *bitcoinChain) mineWith(raws [][]byte, notBefore time.Time) (string, error) {
 	b.mineMu.Lock()
 	defer b.mineMu.Unlock()
 	var tipHash string
@@ -77,7 +78,7 @@ func (b *bitcoinChain) mineWith(raws [][]byte) (string, error) {
 	}
 	coinbase.AddTxOut(wire.NewTxOut(0, commitScript))
 	block := wire.MsgBlock{Header: wire.BlockHeader{Version: 0x20000000, PrevBlock: *prev, MerkleRoot: merkleRoot(txs),
-		Timestamp: time.Unix(max(time.Now().Unix(), tip.Time+1), 0), Bits: uint32(bits)}, Transactions: txs}
+		Timestamp: time.Unix(max(time.Now().Unix(), tip.Time+1, notBefore.Unix()), 0), Bits: uint32(bits)}, Transactions: txs}
 	target := compactToBig(uint32(bits))
 	for !hashBelow(block.Header.BlockHash(), target) {
 		if block.Header.Nonce == ^uint32(0) {
@@ -116,7 +117,7 @@ func (b *bitcoinChain) mineWithControl(p json.RawMessage) (any, error) {
 		}
 		raws = append(raws, raw)
 	}
-	return b.mineWith(raws)
+	return b.mineWith(raws, time.Time{})
 }
 
 // merkleRootOf is the root of the hash tree over the hashes, the last of an odd level paired with
@@ -157,4 +158,112 @@ func hashBelow(hash chainhash.Hash, target *big.Int) bool {
 		reversed[len(hash)-1-i] = hash[i]
 	}
 	return new(big.Int).SetBytes(reversed).Cmp(target) <= 0
+}
+
+// reorgRequest is the "reorganise" control's parameters: take back the top depth blocks and mine
+// blocks new ones in their place. With first (raw transactions, hex; an empty list for an empty
+// block) the first new block holds those alone; the others hold the node's pool, which then holds
+// what was taken back, unless empty asks for blocks that hold nothing else.
+type reorgRequest struct {
+	Depth  int       `json:"depth"`
+	Blocks int       `json:"blocks"`
+	First  *[]string `json:"first"`
+	Empty  bool      `json:"empty"`
+}
+
+// held tells whether the new block i holds only what the request names.
+func (r reorgRequest) held(i int) bool {
+	return r.Empty || (i == 0 && r.First != nil)
+}
+
+func parseReorgRequest(p json.RawMessage) (reorgRequest, [][]byte, error) {
+	var r reorgRequest
+	if err := json.Unmarshal(p, &r); err != nil {
+		return r, nil, err
+	}
+	if r.Depth < 1 || r.Blocks < 1 {
+		return r, nil, errors.New("depth and blocks must be at least 1")
+	}
+	var texts []string
+	if r.First != nil {
+		texts = *r.First
+	}
+	raws := make([][]byte, 0, len(texts))
+	for _, text := range texts {
+		raw, err := hex.DecodeString(text)
+		if err != nil {
+			return r, nil, err
+		}
+		raws = append(raws, raw)
+	}
+	return r, raws, nil
+}
+
+// reorganiseControl serves "reorganise" on btcd: it invalidates the block depth below the tip's
+// successor (btcd then returns what those blocks held to its pool) and mines the new blocks.
+// Returns the new height.
+func (b *bitcoinChain) reorganiseControl(p json.RawMessage) (any, error) {
+	r, raws, err := parseReorgRequest(p)
+	if err != nil {
+		return nil, err
+	}
+	if err := b.sync(); err != nil {
+		return nil, err
+	}
+	tip := b.ix.height()
+	if int32(r.Depth) >= tip {
+		return nil, errors.New("cannot take back that many blocks")
+	}
+	old, _ := b.ix.header(tip)
+	first, _ := b.ix.header(tip - int32(r.Depth) + 1)
+	if err := b.rpc.call("invalidateblock", []any{first.BlockHash().String()}, nil); err != nil {
+		return nil, err
+	}
+	// The new blocks are stamped after the ones they replace, as on a real network, and btcd's own
+	// miner stamps a block by the clock, which regtest's quick blocks have run ahead of: each is
+	// mined here, from the node's pool where it holds what the pool holds.
+	stamp := old.Timestamp.Add(time.Second)
+	for i := range r.Blocks {
+		if !r.held(i) {
+			if raws, err = b.poolRaws(); err != nil {
+				return nil, err
+			}
+		} else if i > 0 {
+			raws = nil
+		}
+		if _, err = b.mineWith(raws, stamp); err != nil {
+			return nil, err
+		}
+		stamp = stamp.Add(time.Second)
+	}
+	return b.ix.height(), nil
+}
+
+// poolRaws lists the node's pool, each transaction after those it spends from.
+func (b *bitcoinChain) poolRaws() ([][]byte, error) {
+	var ids []string
+	if err := b.rpc.call("getrawmempool", []any{false}, &ids); err != nil {
+		return nil, err
+	}
+	var txs []*wire.MsgTx
+	for _, id := range ids {
+		var raw string
+		if err := b.rpc.call("getrawtransaction", []any{id, 0}, &raw); err != nil {
+			return nil, err
+		}
+		data, err := hex.DecodeString(raw)
+		if err != nil {
+			return nil, err
+		}
+		var tx wire.MsgTx
+		if err := tx.Deserialize(bytes.NewReader(data)); err != nil {
+			return nil, err
+		}
+		txs = append(txs, &tx)
+	}
+	raws := [][]byte{}
+	for _, tx := range orderParentsFirst(txs) {
+		raws = append(raws, serializeTx(tx))
+	}
+	return raws, nil
 }

@@ -56,6 +56,9 @@ type index struct {
 	spent   map[wire.OutPoint]chainhash.Hash
 	scripts map[string]map[chainhash.Hash]bool
 	subs    map[chan event]bool
+	// What a rollback changed, told to the subscribers with the blocks of the winning chain, so
+	// they see one move from the old tip to the new one, as a real server reports a reorganisation.
+	held map[string]bool
 }
 
 func newIndex(params *chaincfg.Params) *index {
@@ -233,8 +236,15 @@ func (ix *index) touch(tx *wire.MsgTx, changed map[string]bool) {
 
 // removeTx forgets a mempool transaction that left the mempool without being mined.
 func (ix *index) removeTx(id chainhash.Hash, changed map[string]bool) {
+	if e, ok := ix.txs[id]; ok && e.height == 0 {
+		ix.forget(id, changed)
+	}
+}
+
+// forget drops a transaction with its outputs and its spends, mined or not. Caller holds the lock.
+func (ix *index) forget(id chainhash.Hash, changed map[string]bool) {
 	e, ok := ix.txs[id]
-	if !ok || e.height != 0 {
+	if !ok {
 		return
 	}
 	ix.touch(e.tx, changed)
@@ -252,11 +262,64 @@ func (ix *index) removeTx(id chainhash.Hash, changed map[string]bool) {
 	delete(ix.txs, id)
 }
 
+// tipHash is the hash of the tip's block; zero before the genesis block.
+func (ix *index) tipHash() chainhash.Hash {
+	ix.mu.RLock()
+	defer ix.mu.RUnlock()
+	if len(ix.headers) == 0 {
+		return chainhash.Hash{}
+	}
+	return ix.headers[len(ix.headers)-1].BlockHash()
+}
+
+// rollback takes back every block above height, as the node does on a reorganisation: their
+// transactions leave the index, and so does the mempool, which its owner reads again from the
+// node (which puts what it took back into its pool, where still valid). Subscribers hear of it
+// with the next block or mempool change.
+func (ix *index) rollback(height int32) {
+	ix.mu.Lock()
+	defer ix.mu.Unlock()
+	if height < 0 || int(height) >= len(ix.headers)-1 {
+		return
+	}
+	if ix.held == nil {
+		ix.held = map[string]bool{}
+	}
+	// The mempool first: its transactions may spend outputs of the blocks taken back.
+	for id, e := range ix.txs {
+		if e.height == 0 {
+			ix.forget(id, ix.held)
+		}
+	}
+	for h := len(ix.blocks) - 1; h > int(height); h-- {
+		ids := ix.blocks[h]
+		for i := len(ids) - 1; i >= 0; i-- {
+			ix.forget(ids[i], ix.held)
+		}
+	}
+	ix.headers = ix.headers[:height+1]
+	ix.blocks = ix.blocks[:height+1]
+}
+
+// takeHeld moves what a rollback changed into changed and tells whether there was a rollback.
+// Caller holds the lock.
+func (ix *index) takeHeld(changed map[string]bool) bool {
+	if ix.held == nil {
+		return false
+	}
+	for sh := range ix.held {
+		changed[sh] = true
+	}
+	ix.held = nil
+	return true
+}
+
 // addBlock appends the next block; its transactions leave the mempool.
 func (ix *index) addBlock(b *wire.MsgBlock) {
 	ix.mu.Lock()
 	defer ix.mu.Unlock()
 	changed := map[string]bool{}
+	ix.takeHeld(changed)
 	ix.headers = append(ix.headers, b.Header)
 	ids := make([]chainhash.Hash, len(b.Transactions))
 	for i, tx := range b.Transactions {
@@ -280,6 +343,7 @@ func (ix *index) setMempool(txs []*wire.MsgTx) {
 	ix.mu.Lock()
 	defer ix.mu.Unlock()
 	changed := map[string]bool{}
+	tipMoved := ix.takeHeld(changed)
 	keep := map[chainhash.Hash]bool{}
 	for _, tx := range txs {
 		keep[tx.TxHash()] = true
@@ -294,8 +358,8 @@ func (ix *index) setMempool(txs []*wire.MsgTx) {
 			ix.addTx(tx, 0, 0, changed)
 		}
 	}
-	if len(changed) > 0 {
-		ix.publish(event{scripts: changed})
+	if len(changed) > 0 || tipMoved {
+		ix.publish(event{newTip: tipMoved, scripts: changed})
 	}
 }
 

@@ -99,6 +99,8 @@ func startOrvelle(ctx context.Context, o options) (chain, error) {
 		c.mine(11)
 		return c.ix.medianTimePast(), nil
 	}
+	handlers["reorganise"] = c.reorganise
+	handlers["miner_respend"] = respendControl(w, c.ix)
 	handlers["set_fee_rate"] = func(json.RawMessage) (any, error) {
 		return nil, errors.New("the orvelle chain has a fixed fee")
 	}
@@ -216,19 +218,11 @@ func (c *orvelleChain) broadcast(raw []byte) (string, error) {
 	}
 	c.mu.Lock()
 	defer c.mu.Unlock()
-	if err := c.check(&tx); err != nil {
+	if err := c.admit(&tx); err != nil {
 		return "", err
 	}
-	id := tx.TxHash()
-	for _, in := range tx.TxIn {
-		c.memSpent[in.PreviousOutPoint] = id
-	}
-	for n, out := range tx.TxOut {
-		c.utxos[wire.OutPoint{Hash: id, Index: uint32(n)}] = utxo{out: out, height: 0}
-	}
-	c.mempool = append(c.mempool, &tx)
 	c.ix.setMempool(c.mempool)
-	return id.String(), nil
+	return tx.TxHash().String(), nil
 }
 
 // check holds the consensus and mempool rules of a spend. Caller holds the lock.
@@ -322,4 +316,109 @@ func dustThreshold(out *wire.TxOut) int64 {
 		size += 107
 	}
 	return 3 * size
+}
+
+// reorganise takes back the top depth blocks and mines blocks new ones in their place, as
+// reorganiseControl does on btcd (see reorgRequest); what was taken back returns to the pool where
+// it is still valid. Returns the new height.
+func (c *orvelleChain) reorganise(p json.RawMessage) (any, error) {
+	r, raws, err := parseReorgRequest(p)
+	if err != nil {
+		return nil, err
+	}
+	given := make([]*wire.MsgTx, 0, len(raws))
+	for _, raw := range raws {
+		var tx wire.MsgTx
+		if err := tx.Deserialize(bytesReader(raw)); err != nil {
+			return nil, err
+		}
+		given = append(given, &tx)
+	}
+	c.mu.Lock()
+	keep := len(c.blocks) - r.Depth
+	if keep < 2 {
+		c.mu.Unlock()
+		return nil, errors.New("cannot take back that many blocks")
+	}
+	oldTime := c.blocks[len(c.blocks)-1].Header.Timestamp
+	// What the blocks taken back held, and what waited in the pool, may return to the pool.
+	var back []*wire.MsgTx
+	for _, block := range c.blocks[keep:] {
+		back = append(back, block.Transactions[1:]...)
+	}
+	back = append(back, c.mempool...)
+	c.blocks = c.blocks[:keep]
+	c.utxos = map[wire.OutPoint]utxo{}
+	for height, block := range c.blocks[1:] {
+		for _, tx := range block.Transactions {
+			c.apply(tx, int32(height+1))
+		}
+	}
+	c.setPool(nil)
+	c.ix.rollback(int32(keep - 1))
+	c.mu.Unlock()
+	// The new blocks are stamped after the ones they replace, as on a real network.
+	stamp := oldTime
+	for i := range r.Blocks {
+		stamp = stamp.Add(time.Second)
+		if clock := time.Now().Add(c.offset); clock.After(stamp) {
+			stamp = clock
+		}
+		c.mu.Lock()
+		if r.held(i) {
+			c.setPool(nil)
+			if i == 0 {
+				if err := c.setPool(given); err != nil {
+					c.mu.Unlock()
+					return nil, err
+				}
+			}
+		} else {
+			_ = c.setPool(back)
+			back = nil
+		}
+		c.mu.Unlock()
+		c.mineBlock(c.wallet.script, stamp)
+	}
+	c.mu.Lock()
+	_ = c.setPool(back)
+	c.ix.setMempool(c.mempool)
+	c.mu.Unlock()
+	return c.ix.height(), nil
+}
+
+// setPool empties the pool and admits txs to it in order; the first refusal is returned, the
+// transactions after it are still tried. Caller holds the lock.
+func (c *orvelleChain) setPool(txs []*wire.MsgTx) error {
+	for _, tx := range c.mempool {
+		id := tx.TxHash()
+		for n := range tx.TxOut {
+			delete(c.utxos, wire.OutPoint{Hash: id, Index: uint32(n)})
+		}
+	}
+	c.mempool, c.memSpent = nil, map[wire.OutPoint]chainhash.Hash{}
+	var first error
+	for _, tx := range txs {
+		if err := c.admit(tx); err != nil && first == nil {
+			first = fmt.Errorf("transaction %s: %w", tx.TxHash(), err)
+		}
+	}
+	return first
+}
+
+// admit checks a transaction as a node's mempool would and adds it to the pool. Caller holds the
+// lock.
+func (c *orvelleChain) admit(tx *wire.MsgTx) error {
+	if err := c.check(tx); err != nil {
+		return err
+	}
+	id := tx.TxHash()
+	for _, in := range tx.TxIn {
+		c.memSpent[in.PreviousOutPoint] = id
+	}
+	for n, out := range tx.TxOut {
+		c.utxos[wire.OutPoint{Hash: id, Index: uint32(n)}] = utxo{out: out, height: 0}
+	}
+	c.mempool = append(c.mempool, tx)
+	return nil
 }

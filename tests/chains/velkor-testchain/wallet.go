@@ -1,6 +1,7 @@
 package main
 
 import (
+	"bytes"
 	"encoding/hex"
 	"encoding/json"
 	"errors"
@@ -130,5 +131,46 @@ func fundControl(params *chaincfg.Params, w *minerWallet, ix *index, send func([
 			}
 		}
 		return map[string]any{"txid": txid, "vout": 0}, nil
+	}
+}
+
+// respendControl answers "miner_respend": {"txid": ...} gives a transaction (hex, not sent) that
+// spends every input of that transaction, which must all be the miner's own coins (a payment of
+// the "fund" control), back to the miner. Mined in its place by a reorganisation, it leaves the
+// payment, and everything that spends from it, without inputs on the winning chain.
+func respendControl(w *minerWallet, ix *index) controlHandler {
+	return func(p json.RawMessage) (any, error) {
+		var r struct {
+			Txid string `json:"txid"`
+		}
+		if err := json.Unmarshal(p, &r); err != nil {
+			return nil, err
+		}
+		paid, ok := ix.rawTx(r.Txid)
+		if !ok {
+			return nil, fmt.Errorf("transaction %s is not known", r.Txid)
+		}
+		tx := wire.NewMsgTx(2)
+		prevs := map[wire.OutPoint]*wire.TxOut{}
+		var total int64
+		for _, in := range paid.TxIn {
+			out, ok := ix.output(in.PreviousOutPoint)
+			if !ok || !bytes.Equal(out.script, w.script) {
+				return nil, fmt.Errorf("input %s is not the miner's", in.PreviousOutPoint)
+			}
+			tx.AddTxIn(wire.NewTxIn(&in.PreviousOutPoint, nil, nil))
+			prevs[in.PreviousOutPoint] = wire.NewTxOut(out.value, out.script)
+			total += out.value
+		}
+		tx.AddTxOut(wire.NewTxOut(total-fundFee, w.script))
+		fetcher := txscript.NewMultiPrevOutFetcher(prevs)
+		w.mu.Lock()
+		defer w.mu.Unlock()
+		for i, in := range tx.TxIn {
+			if err := w.sign(tx, i, prevs[in.PreviousOutPoint].Value, fetcher); err != nil {
+				return nil, err
+			}
+		}
+		return hex.EncodeToString(serializeTx(tx)), nil
 	}
 }
