@@ -230,21 +230,21 @@ TEST(WorkerCreatorXmrBtcTest, RelativeLocksCountUnitsOf512SecondsFromTheirBlock)
     SetJsonValue(f.swap->GetCommunication().data, "alice", "locktime-1", 4194346);
     SetJsonValue(f.swap->GetCommunication().data, "alice", "locktime-2", 4194346);
     // Bob sends a redeem only while a quarter of the first lock, 5376 of its 21504 s, is left.
-    f.SetChain("alice", "fund-tx-blocktime", kNowSeconds - 16128 + 1);
+    f.SetChain("alice", "fund-lock-start", kNowSeconds - 16128 + 1);
     EXPECT_FALSE(f.creator.IsRedeemMarginReached(state));
     f.now += 1000;
     EXPECT_TRUE(f.creator.IsRedeemMarginReached(state));
     EXPECT_FALSE(f.creator.IsLocktime1Expired(state));
     f.now = kNowSeconds * 1000;
-    f.SetChain("alice", "fund-tx-blocktime", kNowSeconds - 21504 + 1);
+    f.SetChain("alice", "fund-lock-start", kNowSeconds - 21504 + 1);
     EXPECT_TRUE(f.creator.IsRedeemMarginReached(state));
     EXPECT_FALSE(f.creator.IsLocktime1Expired(state));
     f.now += 1000;
     EXPECT_TRUE(f.creator.IsLocktime1Expired(state));
 
-    // The cancel's block time is read from the own section: Bob's here.
-    f.SetChain("alice", "cancel-tx-blocktime", kNowSeconds);
-    f.SetChain("bob", "cancel-tx-blocktime", kNowSeconds + 1);
+    // The second lock's start is read from the own section: Bob's here.
+    f.SetChain("alice", "cancel-lock-start", kNowSeconds);
+    f.SetChain("bob", "cancel-lock-start", kNowSeconds + 1);
     EXPECT_FALSE(f.creator.IsLocktime2Expired(state));
     f.now = (kNowSeconds + 1 + 21504) * 1000;
     EXPECT_TRUE(f.creator.IsLocktime2Expired(state));
@@ -271,7 +271,7 @@ TEST(WorkerCreatorXmrBtcTest, AFailedSwapKeepsItsKeysUntilItsLockedCoinsAreSettl
     SetJsonValue(f.swap->GetCommunication().data, "alice", "locktime-1", 4194346);
     f.SetChain("alice", "fund-txid", std::string(64, 'a'));
     f.SetChain("alice", "fund-tx-confirmations", 1);
-    f.SetChain("alice", "fund-tx-blocktime", kNowSeconds);
+    f.SetChain("alice", "fund-lock-start", kNowSeconds);
     EXPECT_EQ(f.Run("process-error-state"), "process-error-state");
     EXPECT_FALSE(f.machine->IsLocked());
     // Once it passed, the cancel is run in place; the settling goes on until it is confirmed.

@@ -171,15 +171,21 @@ protected:
                 FAIL() << error.what();
             }
         }
-        const bool bitcoin = kind == ElectrumChain::Kind::Bitcoin;
+        OpenWallet(json::object());
+        client_ = std::make_unique<ElectrumTestClient>(Chain().ElectrumUrl(), Chain().CaFile());
+    }
+
+    // Opens the case's wallet (closing the one open) with these blockchain settings, connected.
+    void OpenWallet(const json& settings) {
+        wallet_.reset();
+        const bool bitcoin = GetParam() == ElectrumChain::Kind::Bitcoin;
         const json servers = {{bitcoin ? "bitcoin" : "orvelle",
                                {{"nodes", {Chain().ElectrumUrl().toString().toStdString()}},
                                 {"tls", {{"ca-files", {Chain().CaFile().toStdString()}}}}}}};
-        wallet_ = std::make_unique<AccountWallet>(kPhrase, json{{"common", {{"net-type", "testnet"}}},
-                                                                {"testnet", {{"servers", servers}}}});
+        wallet_ = std::make_unique<AccountWallet>(
+            kPhrase, json{{"common", {{"net-type", "testnet"}}}, {"testnet", {{"servers", servers}}}}, settings);
         ASSERT_TRUE(Reconnect());
         ASSERT_TRUE(SpinUntil([&] { return !Btc().GetCurrentAddress().value_or("").empty(); }, 30000));
-        client_ = std::make_unique<ElectrumTestClient>(Chain().ElectrumUrl(), Chain().CaFile());
     }
 
     void TearDown() override {
@@ -1049,7 +1055,7 @@ TEST_P(XmrBtcTransactionsChain, AliceLocksBobChecksTheLockAndAliceTakesHerCoinsB
     alice.DeliverTo(bob);
     EXPECT_EQ(bob.Run("xmr-fund-wait"), "xmr-fund-verify");
     EXPECT_EQ(bob.Run("xmr-fund-verify"), "xmr-fund-send");
-    EXPECT_TRUE(bob.swap->GetBlockchainState().data["alice"].contains("fund-tx-blocktime"));
+    EXPECT_TRUE(bob.swap->GetBlockchainState().data["alice"].contains("fund-lock-start"));
     bob.DeliverTo(alice);
     EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-fund-wait");
     // Her lock holds her coins: her balance went down by the lock and its fee.
@@ -1636,12 +1642,12 @@ TEST_P(XmrBtcTransactionsChain, TheSecondLockCountsFromTheCancelsBlockWhenTheRec
     EXPECT_EQ(bob.Run("xmr-cancel-wait-confirm"), "xmr-cancel-success");
     for (auto [side, own] : {std::pair{&alice, "alice"}, std::pair{&bob, "bob"}}) {
         json& chain = side->swap->GetBlockchainState().data;
-        ASSERT_TRUE(chain[own].contains("cancel-tx-blocktime"));
-        chain[own].erase("cancel-tx-blocktime");
+        ASSERT_TRUE(chain[own].contains("cancel-lock-start"));
+        chain[own].erase("cancel-lock-start");
     }
 
     EXPECT_EQ(bob.Run("xmr-refund-scan"), "xmr-refund-wait");
-    EXPECT_TRUE(bob.swap->GetBlockchainState().data["bob"].contains("cancel-tx-blocktime"));
+    EXPECT_TRUE(bob.swap->GetBlockchainState().data["bob"].contains("cancel-lock-start"));
     EXPECT_TRUE(Text(bob.swap->GetBlockchainState().data, "bob", "punish-txid").empty());
 
     // Paced steps a minute apart, all well inside the second lock.
@@ -1715,6 +1721,119 @@ TEST_P(XmrBtcTransactionsChain, BobInErrorModeAfterTheSecondLockTakesAlicesShare
 constexpr int64_t kLockSeconds = 2 * 512;
 constexpr int64_t kInsideTheRedeemMargin = 850;
 constexpr int64_t kPastBothLocks = 2 * 42 * 512;
+
+// The start of a relative lock on the outputs of the mined transaction as consensus counts it, read
+// from the chain's own headers: the median time of the eleven blocks before the one that holds it.
+int64_t ConsensusLockStart(ElectrumTestClient& client, const std::string& txid) {
+    const QJsonObject tx = client.Result("blockchain.transaction.get", {QString::fromStdString(txid), true}).toObject();
+    const QString scriptHex =
+        tx.value("vout").toArray().at(0).toObject().value("scriptPubKey").toObject().value("hex").toString();
+    QByteArray scriptHash = Sha256(QByteArray::fromHex(scriptHex.toLatin1()));
+    std::reverse(scriptHash.begin(), scriptHash.end());
+    int height = 0;
+    for (const QJsonValue item :
+         client.Result("blockchain.scripthash.get_history", {QString::fromLatin1(scriptHash.toHex())}).toArray()) {
+        if (item.toObject().value("tx_hash").toString().toStdString() == txid) {
+            height = item.toObject().value("height").toInt();
+        }
+    }
+    EXPECT_GT(height, 11) << "the lock is not mined";
+    const QByteArray headers = QByteArray::fromHex(
+        client.Result("blockchain.block.headers", {height - 11, 11}).toObject().value("hex").toString().toLatin1());
+    std::vector<int64_t> times;
+    for (qsizetype at = 0; at + 80 <= headers.size(); at += 80) {
+        int64_t time = 0;
+        for (int i = 0; i < 4; ++i) {
+            time |= int64_t(uint8_t(headers[at + 68 + i])) << (8 * i);
+        }
+        times.push_back(time);
+    }
+    EXPECT_EQ(times.size(), 11u);
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0 : times[times.size() / 2];
+}
+
+// Blockchain settings that ask a swap's locks for `depth` confirmations on every coin.
+json FundDepth(int depth) {
+    return {{"transaction-confirmations",
+             {{"rick-model", "test"}, {"models", {{"test", {{"Default", {{"fund-confirmations-min", depth}}}}}}}}}};
+}
+
+// Alice's lock is mined, and a one-block reorganisation takes its block back before the lock has the
+// two confirmations asked: blocks stamped later win, and the lock is mined again on top of them. Both
+// sides count the first lock from the block that holds the lock on the winning chain, as consensus
+// counts a relative lock (from the median time past of the block before it), and so end it at the
+// same second: Alice used to keep the taken-back block's header time, read at one confirmation, and
+// Bob the new block's. A later reorganisation beyond the depth moves the lock once more: both read
+// its start again, and Alice's log says so.
+TEST_P(XmrBtcTransactionsChain, BothSidesCountTheFirstLockFromTheBlockThatHoldsTheLockOnTheWinningChain) {
+    OpenWallet(FundDepth(2));
+    FundWallet();
+    NewSwap();
+    Side& alice = *alice_;
+    Side& bob = *bob_;
+    RunExchange(alice, bob);
+    EXPECT_EQ(alice.Run("btc-fund-send"), "btc-fund-wait-confirm");
+    const std::string lockTxid = Text(alice.swap->GetBlockchainState().data, "alice", "fund-txid");
+    ASSERT_EQ(lockTxid.size(), 64u);
+    Chain().Mine(1);
+    ClockAhead(31);
+    EXPECT_EQ(alice.Run("btc-fund-wait-confirm"), "btc-fund-wait-confirm");
+    const int64_t before = ConsensusLockStart(*client_, lockTxid);
+
+    // Six later blocks move the median time past; the lock, back in the pool, is mined after them.
+    Chain().Reorganise(1, 6, QStringList{}, true);
+    Chain().Mine(2);
+    const int64_t start = ConsensusLockStart(*client_, lockTxid);
+    ASSERT_GT(start, before);
+    ClockAhead(62);
+    EXPECT_EQ(alice.Run("btc-fund-wait-confirm"), "btc-fund-wait-verify");
+    alice.DeliverTo(bob);
+    EXPECT_EQ(bob.Run("xmr-fund-wait"), "xmr-fund-verify");
+    EXPECT_EQ(bob.Run("xmr-fund-verify"), "xmr-fund-send");
+    // Asked off the test's thread, as the handlers ask: a look at the chain needs its event loop.
+    const WorkerCreatorXmrBtc creator;
+    const auto expired = [&](Side& side) {
+        return Await(std::async(std::launch::async, [&] { return creator.IsLocktime1Expired(*side.state); }));
+    };
+    const auto marginReached = [&](Side& side) {
+        return Await(std::async(std::launch::async, [&] { return creator.IsRedeemMarginReached(*side.state); }));
+    };
+    const auto expectLockEndsAt = [&](int64_t end) {
+        ClockAt(end - 1);
+        EXPECT_FALSE(expired(alice));
+        EXPECT_FALSE(expired(bob));
+        ClockAt(end - kLockSeconds / 4 - 1);
+        EXPECT_FALSE(marginReached(bob));
+        ClockAt(end - kLockSeconds / 4);
+        EXPECT_TRUE(marginReached(bob));
+        ClockAt(end);
+        EXPECT_TRUE(expired(alice));
+        EXPECT_TRUE(expired(bob));
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    };
+    {
+        SCOPED_TRACE("a reorganisation within the depth");
+        expectLockEndsAt(start + kLockSeconds);
+    }
+
+    // Taken back with the block above it, the lock is mined again after six more later blocks.
+    Chain().Reorganise(2, 6, QStringList{}, true);
+    Chain().Mine(2);
+    const int64_t moved = ConsensusLockStart(*client_, lockTxid);
+    ASSERT_GT(moved, start);
+    // A pass of each side's step, by the clock, reads the start again.
+    EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-fund-wait-verify");
+    EXPECT_FALSE(marginReached(bob));
+    {
+        SCOPED_TRACE("a reorganisation beyond the depth");
+        expectLockEndsAt(moved + kLockSeconds);
+    }
+    const auto& logs = alice.swap->GetSwapLogs();
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [&](const auto& entry) {
+        return entry.log.find("The block holding transaction " + lockTxid + " changed") != std::string::npos;
+    }));
+}
 
 // Bob's redeem shows Alice his Monero share, so it must be mined before her cancel can be: once less
 // than a quarter of her first lock is left he sends none, neither a first one nor one recorded and
@@ -1866,7 +1985,7 @@ TEST_P(XmrBtcTransactionsChain, BobWhoseWaitingRedeemACancelDisplacedRefundsOrPu
         ASSERT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).unconfirmed == 0; }, 30000));
         const auto before = Await(Btc().UpdateBalance()).confirmed;
         const uint64_t cancelAmount = std::stoull(bob.swap->GetTransactionData("btc-cancel-tx-amount")->get<std::string>());
-        const int64_t firstLock = bobChain.at("alice").at("fund-tx-blocktime").get<int64_t>() + kLockSeconds;
+        const int64_t firstLock = bobChain.at("alice").at("fund-lock-start").get<int64_t>() + kLockSeconds;
 
         if (at == Case::ClockShortOfTheLock) {
             EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-error");
@@ -1899,7 +2018,7 @@ TEST_P(XmrBtcTransactionsChain, BobWhoseWaitingRedeemACancelDisplacedRefundsOrPu
         EXPECT_EQ(Text(bobChain, "bob", "cancel-txid"), cancelTxid);
         EXPECT_EQ(bob.Run("xmr-cancel-wait-confirm"), "xmr-cancel-success");
         EXPECT_EQ(bob.Run("xmr-cancel-success"), "xmr-refund-scan");
-        const int64_t secondLock = bobChain.at("bob").at("cancel-tx-blocktime").get<int64_t>() + kLockSeconds;
+        const int64_t secondLock = bobChain.at("bob").at("cancel-lock-start").get<int64_t>() + kLockSeconds;
         ASSERT_GT(secondLock, firstLock);
         EXPECT_EQ(bob.Run("xmr-refund-scan"), "xmr-refund-wait");
 

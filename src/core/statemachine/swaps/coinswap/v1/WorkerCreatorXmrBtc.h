@@ -244,18 +244,21 @@ public:
 
     // True once the funding window after the swap's start closed; false without a start time.
     virtual bool IsFundTimeoutExpired(IState& state) const;
-    // True once Alice's lock may be cancelled: now is at least the lock's block time plus the
-    // units of "locktime-1". An absent block time counts as 0; an absent lock time throws.
+    // True once Alice's lock may be cancelled: now is at least the start of the first lock (the
+    // median time past of the block before the one that holds her lock, "fund-lock-start") plus the
+    // units of "locktime-1". The start is read again, at a pace, should that block change. An
+    // absent start counts as 0; an absent lock time throws.
     virtual bool IsLocktime1Expired(IState& state) const;
     // True once Bob may no longer send a redeem: less than a quarter of "locktime-1" is left
     // before it passes, too little for the redeem to be mined surely ahead of Alice's cancel.
     // Absent values as above.
     virtual bool IsRedeemMarginReached(IState& state) const;
     // True once Alice's refund, sent and still unconfirmed, is to be lifted: less than a quarter of
-    // "locktime-2" is left before Bob may punish, counted from the cancel's block time (own
-    // section); false while that time is not recorded. An absent lock time throws.
+    // "locktime-2" is left before Bob may punish, counted from the start of the second lock
+    // (the cancel's, "cancel-lock-start" of the own section); false while that start is not
+    // recorded. An absent lock time throws.
     virtual bool IsRefundMarginReached(IState& state) const;
-    // True once Bob may punish: now is at least the cancel's block time (own section) plus the
+    // True once Bob may punish: now is at least the second lock's start (own section) plus the
     // units of "locktime-2". Absent values as above.
     virtual bool IsLocktime2Expired(IState& state) const;
 };

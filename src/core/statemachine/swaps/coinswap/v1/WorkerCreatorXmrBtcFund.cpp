@@ -86,22 +86,6 @@ std::optional<secp::Point> PointOf(const std::string& hex) {
     }
 }
 
-// The id (display order, lower case) of the lock both sides exchanged before anything was locked,
-// whose output 0 their spends take; empty when the record holds no readable one.
-std::string ExchangedLockTxid(const CoinSwap& swap) {
-    const nlohmann::json stored = swap.GetTransactionData("btc-fund-tx").value_or(nlohmann::json());
-    const auto tx = stored.is_string() ? Transaction::FromHex(stored.get<std::string>()) : std::nullopt;
-    return tx ? velkor::utils::ToLower(velkor::core::bitcoin::chain::HashToHex(tx->Txid())) : std::string();
-}
-
-// Records the block time of Alice's lock once it is first seen confirmed: her relative locks count
-// from that block.
-void RecordFundBlocktime(IState& state, const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
-    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
-    if (tx.confirmations.value_or(0) > 0 && tx.blocktime && !JsonHasKey(chain, "alice", "fund-tx-blocktime")) {
-        SetJsonValue(chain, "alice", "fund-tx-blocktime", *tx.blocktime);
-    }
-}
 
 // Ends, at `end`, a swap whose funding window closed before this side locked anything: as one
 // that did not happen, without the error path.
@@ -248,9 +232,6 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitConfirm() const {
             }
             nlohmann::json& chain = swap.GetBlockchainState().data;
             const std::string txid = LegTransaction::Read(chain, "alice", LegTransaction::kFund).txid.value_or("");
-            if (const auto seen = btcbtc::RequestTransaction(*account, txid)) {
-                xmrbtcfund::RecordFundBlocktime(state, *seen);
-            }
             const int64_t required = xmrbtc::FundConfirmations(state, false);
             const btcbtc::ConfirmationPoll poll =
                 btcbtc::PollRecordedConfirmation(state, *account, "alice", LegTransaction::kFund, required, false);
@@ -258,17 +239,12 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitConfirm() const {
             if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
                 return false;
             }
-            // Her first lock counts from the lock's block: without its time the wait after this
-            // step would take the lock for long passed and cancel at once. A block that came
-            // between the two looks is read again.
-            if (!JsonHasKey(chain, "alice", "fund-tx-blocktime")) {
-                if (const auto seen = btcbtc::RequestTransaction(*account, txid)) {
-                    xmrbtcfund::RecordFundBlocktime(state, *seen);
-                }
-                if (!JsonHasKey(chain, "alice", "fund-tx-blocktime")) {
-                    return false;
-                }
-                HelperOf(state).UpdateDatabase(swap);
+            // Her first lock counts from the lock's block: without its start the wait after this
+            // step would take the lock for long passed and cancel at once. It is read at the depth
+            // just reached, never from a block a reorganisation below it can take back, and again
+            // whenever the block that holds the lock changes.
+            if (!xmrbtc::RecordLockStart(state, *account, xmrbtc::CountedLock::Fund)) {
+                return false;
             }
             btcbtc::SendChainNotice(state,
                                     {{"status", "success"},
@@ -438,7 +414,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
             // was locked: that transaction is the lock, whatever Alice reports. Another one paying
             // the lock script, or another output, would pass a check of what she names and leave
             // every spend he signed with nothing to take once his Monero is locked.
-            const std::string lockTxid = xmrbtcfund::ExchangedLockTxid(swap);
+            const std::string lockTxid = xmrbtc::ExchangedLockTxid(swap);
             const nlohmann::json voutValue = GetJsonValue(chain, "alice", "fund-vout");
             const bool voutHolds =
                 voutValue.is_null() || (voutValue.is_number_unsigned() && voutValue.get<uint64_t>() == 0);
@@ -484,8 +460,10 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
             if (!amountHolds) {
                 VLOG_VERBOSE(velkor::log::Main) << "amount not verified";
             }
-            if (txidHolds && addressHolds && amountHolds) {
-                xmrbtcfund::RecordFundBlocktime(state, *seen);
+            // The first lock counts from the block that holds her lock, read at the same depth:
+            // without it his redeem margin counted from nothing and had passed at once.
+            if (txidHolds && addressHolds && amountHolds && !xmrbtc::RecordLockStart(state, *account, xmrbtc::CountedLock::Fund)) {
+                return false;
             }
             bool verified = redeemHolds && signatureHolds && txidHolds && addressHolds && amountHolds;
             // The lock is this swap's alone: one another swap of the wallet names too would be

@@ -89,10 +89,10 @@ bool TakeRefund(IState& state, BitcoinAccount& account, const TransactionVerbose
 }
 
 // Once the second lock passed and no refund of Alice is known, Bob punishes. A record that reached
-// this watch without the cancel's block time has it read first.
+// this watch without the second lock's start has it read first.
 bool TryStartPunish(IState& state, bool& moved) {
     if (BitcoinAccount* account = xmrbtc::BtcAccount(state)) {
-        xmrbtc::RecordCancelBlocktime(state, *account);
+        xmrbtc::RecordLockStart(state, *account, xmrbtc::CountedLock::Cancel);
     }
     const nlohmann::json known = GetJsonValue(SwapOf(state).GetBlockchainState().data, "alice", "refund-txid");
     if ((known.is_string() && !known.get_ref<const std::string&>().empty()) ||

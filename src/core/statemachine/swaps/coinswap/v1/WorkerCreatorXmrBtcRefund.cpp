@@ -159,10 +159,10 @@ bool WaitCancelConfirmed(IState& state, const std::string& own, const char* erro
             }
             return false;
         }
-        // The second lock counts from the cancel's block: without its time the steps after this
-        // one took that lock for long passed, and Bob punished at once. A block that came after
-        // an earlier look is read again here.
-        if (!xmrbtc::RecordCancelBlocktime(state, *account)) {
+        // The second lock counts from the cancel's block: without its start the steps after this
+        // one took that lock for long passed, and Bob punished at once. It is read at the depth
+        // just reached, and again should the block that holds the cancel change.
+        if (!xmrbtc::RecordLockStart(state, *account, xmrbtc::CountedLock::Cancel)) {
             return false;
         }
         HelperOf(state).UpdateDatabase(swap);

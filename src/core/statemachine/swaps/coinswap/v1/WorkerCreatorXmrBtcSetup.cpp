@@ -77,13 +77,27 @@ int64_t RelativeLockSeconds(IState& state, const char* lockKey) {
     return int64_t(lock & 0xFFFF) * kLockUnitSeconds;
 }
 
-// Whether now, in seconds, has reached the block time under `timeKey` in `section` of the
-// blockchain state plus the units of `lockKey` of Alice's setup data, less `marginSeconds`.
-bool IsRelativeLockPassed(IState& state, const char* lockKey, const std::string& section, const char* timeKey,
+// How often a lock start already read is read again, to follow a reorganisation that moves the
+// block that holds its transaction.
+constexpr int64_t kLockStartFollowMs = 10'000;
+
+// Whether now, in seconds, has reached the start of the relative lock on `counted` (recorded in
+// `section`) plus the units of `lockKey` of Alice's setup data, less `marginSeconds`. A start
+// already read is first read again, at a pace, where the swap's BTC-like account can be asked.
+bool IsRelativeLockPassed(IState& state, const char* lockKey, const std::string& section, xmrbtc::CountedLock counted,
                           int64_t marginSeconds = 0) {
+    const char* prefix = counted == xmrbtc::CountedLock::Fund ? "fund-lock" : "cancel-lock";
+    const std::string startKey = std::string(prefix) + "-start";
+    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    if (JsonHasKey(chain, section, startKey) &&
+        HelperOf(state).CheckInterval(section, std::string(prefix) + "-follow", kLockStartFollowMs, SwapOf(state))) {
+        if (velkor::core::accounts::BitcoinAccount* account = xmrbtc::BtcAccount(state)) {
+            xmrbtc::RecordLockStart(state, *account, counted);
+        }
+    }
     const int64_t lock = RelativeLockSeconds(state, lockKey);
-    const int64_t blockTime = GetJsonInt64(SwapOf(state).GetBlockchainState().data, section, timeKey);
-    return SwapClock::NowMs() / 1000 >= blockTime + lock - marginSeconds;
+    const int64_t start = GetJsonInt64(chain, section, startKey);
+    return SwapClock::NowMs() / 1000 >= start + lock - marginSeconds;
 }
 
 }  // namespace
@@ -196,30 +210,30 @@ bool WorkerCreatorXmrBtc::IsFundTimeoutExpired(IState& state) const {
 }
 
 bool WorkerCreatorXmrBtc::IsLocktime1Expired(IState& state) const {
-    return IsRelativeLockPassed(state, "locktime-1", "alice", "fund-tx-blocktime");
+    return IsRelativeLockPassed(state, "locktime-1", "alice", xmrbtc::CountedLock::Fund);
 }
 
 bool WorkerCreatorXmrBtc::IsRedeemMarginReached(IState& state) const {
-    return IsRelativeLockPassed(state, "locktime-1", "alice", "fund-tx-blocktime",
+    return IsRelativeLockPassed(state, "locktime-1", "alice", xmrbtc::CountedLock::Fund,
                                 RelativeLockSeconds(state, "locktime-1") / kRedeemMarginDivisor);
 }
 
 bool WorkerCreatorXmrBtc::IsLocktime2Expired(IState& state) const {
-    // Not known to have passed before the cancel's block time is recorded: counted from nothing,
+    // Not known to have passed before the cancel's lock start is recorded: counted from nothing,
     // it passed at once and Bob punished too early.
     const std::string own = SwapOf(state).GetRole() == Role::Alice ? "alice" : "bob";
-    if (!JsonHasKey(SwapOf(state).GetBlockchainState().data, own, "cancel-tx-blocktime")) {
+    if (!JsonHasKey(SwapOf(state).GetBlockchainState().data, own, "cancel-lock-start")) {
         return false;
     }
-    return IsRelativeLockPassed(state, "locktime-2", own, "cancel-tx-blocktime");
+    return IsRelativeLockPassed(state, "locktime-2", own, xmrbtc::CountedLock::Cancel);
 }
 
 bool WorkerCreatorXmrBtc::IsRefundMarginReached(IState& state) const {
     const std::string own = SwapOf(state).GetRole() == Role::Alice ? "alice" : "bob";
-    if (!JsonHasKey(SwapOf(state).GetBlockchainState().data, own, "cancel-tx-blocktime")) {
+    if (!JsonHasKey(SwapOf(state).GetBlockchainState().data, own, "cancel-lock-start")) {
         return false;
     }
-    return IsRelativeLockPassed(state, "locktime-2", own, "cancel-tx-blocktime",
+    return IsRelativeLockPassed(state, "locktime-2", own, xmrbtc::CountedLock::Cancel,
                                 RelativeLockSeconds(state, "locktime-2") / kRedeemMarginDivisor);
 }
 
@@ -344,9 +358,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::ProcessErrorState() const {
             } else if (lockOpen && taken()) {
                 run(X::kBtcRedeemSend);
             } else if (has("cancel-txid")) {
-                // The second lock counts from the cancel's block time, which is read with its
+                // The second lock counts from the cancel's block, which is read with its
                 // confirmations.
-                if (!has("cancel-tx-confirmations") || !has("cancel-tx-blocktime")) {
+                if (!has("cancel-tx-confirmations") || !has("cancel-lock-start")) {
                     run(alice ? X::kBtcCancelWaitConfirm : X::kXmrCancelWaitConfirm);
                 } else if (alice) {
                     // The cancel output is hers to refund until Bob's punish spends it, also after

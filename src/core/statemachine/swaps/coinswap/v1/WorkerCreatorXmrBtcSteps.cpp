@@ -13,6 +13,7 @@
 #include "core/private/crypto/ec/Ed25519.h"
 #include "core/private/crypto/ec/Secp256k1.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
+#include "core/statemachine/swaps/coinswap/v1/RelativeLockStart.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/coins/Coin.h"
 #include "core/monero/MoneroSwapSteps.h"
@@ -333,18 +334,22 @@ std::string CancelTxid(IState& state) {
     return velkor::core::bitcoin::chain::HashToHex(cancel->Txid());
 }
 
-bool RecordCancelBlocktime(IState& state, velkor::core::accounts::BitcoinAccount& account) {
-    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+std::string ExchangedLockTxid(const velkor::core::swaps::coinswap::CoinSwap& swap) {
+    const nlohmann::json stored = swap.GetTransactionData("btc-fund-tx").value_or(nlohmann::json());
+    const auto tx = stored.is_string() ? velkor::core::bitcoin::chain::Transaction::FromHex(stored.get<std::string>())
+                                       : std::nullopt;
+    return tx ? velkor::utils::ToLower(velkor::core::bitcoin::chain::HashToHex(tx->Txid())) : std::string();
+}
+
+bool RecordLockStart(IState& state, velkor::core::accounts::BitcoinAccount& account, CountedLock lock) {
+    if (lock == CountedLock::Fund) {
+        const std::string txid = ExchangedLockTxid(SwapOf(state));
+        return !txid.empty() &&
+               RefreshRelativeLockStart(state, account, txid, "alice", "fund-lock", FundConfirmations(state, false));
+    }
     const std::string own = velkor::utils::ToLower(RoleToString(SwapOf(state).GetRole()));
-    if (JsonHasKey(chain, own, "cancel-tx-blocktime")) {
-        return true;
-    }
-    const auto seen = btcbtc::RequestTransaction(account, CancelTxid(state));
-    if (!seen || seen->confirmations.value_or(0) <= 0 || !seen->blocktime) {
-        return false;
-    }
-    SetJsonValue(chain, own, "cancel-tx-blocktime", *seen->blocktime);
-    return true;
+    return RefreshRelativeLockStart(state, account, CancelTxid(state), own, "cancel-lock",
+                                    RefundConfirmations(state, false));
 }
 
 bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& account) {

@@ -136,9 +136,16 @@ IState::Handler WaitingHandler(const SpendWatch& watch);
 // The id of the cancel, which both sides build alike from the record's "btc-cancel-tx"; throws
 // std::runtime_error when the record holds none.
 std::string CancelTxid(IState& state);
-// Records in this side's section the block time of the cancel ("cancel-tx-blocktime"), from
-// which the second lock counts, once the server shows it confirmed; whether the record holds it.
-bool RecordCancelBlocktime(IState& state, velkor::core::accounts::BitcoinAccount& account);
+// The id (display order, lower case) of the lock both sides exchanged before anything was locked,
+// whose output 0 their spends take; empty when the record holds no readable one.
+std::string ExchangedLockTxid(const velkor::core::swaps::coinswap::CoinSwap& swap);
+// The lock a relative lock counts from: Alice's lock (lock 1), or the cancel (lock 2).
+enum class CountedLock { Fund, Cancel };
+// Keeps the start of the relative lock on `lock`'s outputs in the record current (see
+// RefreshRelativeLockStart): "fund-lock-start" in Alice's section, read at the lock's depth, or
+// "cancel-lock-start" in this side's section, read at the refund's depth. Whether the record holds
+// a start afterwards.
+bool RecordLockStart(IState& state, velkor::core::accounts::BitcoinAccount& account, CountedLock lock);
 // Whether the cancel is on the chain with a confirmation: the lock output is then spent by it,
 // and no redeem of it can ever confirm. False too when the server cannot be asked now.
 bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& account);

@@ -1,0 +1,57 @@
+#include "core/bitcoin/electrum/RequestBlockHeadersMessage.h"
+
+#include "app/utils/TextUtils.h"
+#include "core/private/crypto/Crypto.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace velkor::core::bitcoin::electrum {
+
+namespace {
+
+constexpr size_t kHeaderHexSize = 160;
+constexpr size_t kTimeOffset = 68;  // version, previous block and merkle root come first
+
+}  // namespace
+
+int64_t HeaderTime(const BlockHeaderBytes& header) {
+    int64_t time = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        time |= int64_t(header[kTimeOffset + i]) << (8 * i);
+    }
+    return time;
+}
+
+std::string HeaderHashHex(const BlockHeaderBytes& header) {
+    const auto digest = velkor::core::crypto::DoubleSha256(header.data(), header.size());
+    return velkor::utils::ToHex(velkor::utils::Bytes(digest.begin(), digest.end()), true);
+}
+
+RequestBlockHeadersMessage::RequestBlockHeadersMessage(int64_t startHeight, int64_t count)
+    : ElectrumRequest(QStringLiteral("blockchain.block.headers"), {QString::number(startHeight), QString::number(count)}) {}
+
+void RequestBlockHeadersMessage::ParseResult(const nlohmann::json& reply) {
+    SettleFrom(reply, [](const nlohmann::json& result) -> std::optional<std::vector<BlockHeaderBytes>> {
+        if (!result.is_object() || !result.contains("hex") || !result["hex"].is_string() || !result.contains("count") ||
+            !result["count"].is_number_unsigned()) {
+            return std::nullopt;
+        }
+        const std::string& hex = result["hex"].get_ref<const std::string&>();
+        if (hex.size() % kHeaderHexSize != 0 || hex.size() / kHeaderHexSize != result["count"].get<uint64_t>() ||
+            !velkor::utils::IsPlainHex(hex)) {
+            return std::nullopt;
+        }
+        std::vector<BlockHeaderBytes> headers;
+        for (size_t at = 0; at < hex.size(); at += kHeaderHexSize) {
+            const auto bytes = velkor::utils::FromHex(hex.substr(at, kHeaderHexSize));
+            BlockHeaderBytes header{};
+            std::copy(bytes.begin(), bytes.end(), header.begin());
+            headers.push_back(header);
+        }
+        return headers;
+    });
+}
+
+}  // namespace velkor::core::bitcoin::electrum
