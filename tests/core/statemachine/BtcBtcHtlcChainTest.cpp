@@ -214,6 +214,7 @@ protected:
             Q(core::bitcoin::chain::Script::PayToWitness(0, program->program).GetBytes()), static_cast<qint64>(sats),
             true);
         const std::string txid = payment.txid.toStdString();
+        paid_txid_ = payment.txid;
         const bool listed = SpinUntil(
             [&] {
                 const auto utxos = OffThread([this] { return account_->GetUtxo().get(); });
@@ -308,6 +309,8 @@ protected:
     std::unique_ptr<Side> alice_;
     std::unique_ptr<Side> bob_;
     QByteArray secret_;
+    // The last payment of Pay.
+    QString paid_txid_;
 };
 
 TEST_P(BtcBtcHtlcChain, ContractPaysTheRedeemerOnlyWithTheSecretAndTheFunderOnlyAfterItsLock) {
@@ -836,6 +839,76 @@ TEST_P(BtcBtcHandlersChain, ARedeemOfAContractTheCounterpartyRefundedIsNotAwaite
     }
 }
 
+// A reorganisation deeper than the one confirmation asked takes back the payment that fed Alice's
+// funding, the funding and Bob's redeem of it, and the winning chain spends the payment's coins
+// elsewhere: her contract is gone, and no redeem of it can ever be mined. Bob's wait for his redeem
+// ends instead of asking for it every 30 s for ever: his log says why, once, and the wait leads
+// where its deadline leads, to his refund while his own contract is still his, or, once Alice took
+// it with her redeem, to the end of the swap with nothing left to take. The wallet holds what it
+// held before the payment: nothing was spent on the lost contract's account.
+// The handlers' cases that need no clock of the chain, on both chains.
+class BtcBtcReorgChain : public BtcBtcHandlersChain {};
+
+TEST_P(BtcBtcReorgChain, ARedeemOfAContractAReorganisationTookAwayIsNotAwaitedForEver) {
+    using core::statemachine::swaps::coinswap::v1::JsonHasKey;
+    const WorkerCreatorBtcBtc creator;
+    const auto run = [&](const IState::Handler& handler, Side& side) {
+        return OffThread([&] { return handler(*side.state); });
+    };
+    const auto confirmed = [&] { return OffThread([this] { return account_->UpdateBalance().get(); }).confirmed; };
+    const std::string gone = "Taker " + account_->GetCoin()->code + " contract is no longer on the chain";
+    for (const bool ownTaken : {false, true}) {
+        SCOPED_TRACE(ownTaken ? "Bob's own contract taken" : "Bob's own contract still his");
+        const auto before = confirmed();
+        Pay(kOrvAmount * 3);
+        MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 30000));
+        alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
+        bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
+        const std::string fundTxid = Fund();
+        const auto redeem = Build(*bob_, "redeem-tx");
+        ASSERT_FALSE(redeem->HasError()) << redeem->GetError();
+        ASSERT_FALSE(Send(redeem)->HasError());
+        chain_->Mine(1);
+        const auto& redeemTx = *redeem->GetSignedTransaction();
+        const std::string redeemTxid = core::bitcoin::chain::HashToHex(redeemTx.Txid());
+        ASSERT_TRUE(SpinUntil([&] { return Confirmations(redeemTxid) >= 1; }, 60000));
+        SetJsonValue(bob_->Chain(), "bob", "redeem-txid", redeemTxid);
+        SetJsonValue(bob_->Chain(), "bob", "redeem-tx-hex", redeemTx.ToHex(true));
+        SetJsonValue(bob_->Chain(), "bob", "redeem-send-timestamp-ms", QDateTime::currentMSecsSinceEpoch());
+        if (ownTaken) {
+            SetJsonValue(bob_->Chain(), "alice", "redeem-txid", std::string(64, 'd'));
+        }
+        bob_->swap->SetSwapStatusText("Redeeming");
+
+        chain_->Reorganise(3, 4, QStringList{chain_->MinerRespend(paid_txid_)});
+        ASSERT_TRUE(SpinUntil([&] { return Confirmations(fundTxid) == -1 && Confirmations(redeemTxid) == -1; }, 60000));
+        // Missing at one look, gone at the next, paced later: the redeem is given up.
+        for (int pass = 0; pass < 2; ++pass) {
+            PassPaces();
+            run(creator.XxxRedeemWaitConfirm(), *bob_);
+        }
+        EXPECT_FALSE(JsonHasKey(bob_->Chain(), "bob", "redeem-txid"));
+        EXPECT_EQ(JsonHasKey(bob_->Chain(), "bob", "redeem-lost-timestamp-ms"), ownTaken);
+        EXPECT_EQ(bob_->swap->GetSwapStatusText(), std::optional<std::string>(ownTaken ? "Redeeming" : "Refunding"));
+        const auto told = [&] {
+            const auto& logs = bob_->swap->GetSwapLogs();
+            return std::count_if(logs.begin(), logs.end(),
+                                 [&](const auto& entry) { return entry.log.find(gone) == 0; });
+        };
+        EXPECT_EQ(told(), 1);
+        if (ownTaken) {
+            // The error mode's redeem, tried again, is refused and given up at once, told no more.
+            for (int pass = 0; pass < 2; ++pass) {
+                PassPaces();
+                run(creator.XxxRedeemSend(), *bob_);
+            }
+            EXPECT_EQ(told(), 1);
+            EXPECT_FALSE(JsonHasKey(bob_->Chain(), "bob", "redeem-txid"));
+        }
+        EXPECT_TRUE(SpinUntil([&] { return confirmed() == before; }, 30000)) << "before " << before << ", now " << confirmed();
+    }
+}
+
 // A swap in error mode, run through the machine's own error states. Where nothing is left to take
 // or to wait for (nothing funded, both contracts taken by the counterparty, the own refund
 // confirmed) it releases its swap keys (unlocked, their saved lock removed), ends marked
@@ -1236,6 +1309,12 @@ TEST_P(BtcEthBtcTrackChain, ARedeemOrRefundTheServerDoesNotAnswerIsTriedAgainNot
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcFundChildChain,
+                         ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
+                         [](const auto& info) {
+                             return info.param == ElectrumChain::Kind::Bitcoin ? "Bitcoin" : "Orvelle";
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcReorgChain,
                          ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
                          [](const auto& info) {
                              return info.param == ElectrumChain::Kind::Bitcoin ? "Bitcoin" : "Orvelle";
