@@ -176,14 +176,14 @@ protected:
     }
 
     // Opens the case's wallet (closing the one open) with these blockchain settings, connected.
-    void OpenWallet(const json& settings) {
+    void OpenWallet(const json& settings, const std::vector<std::string>& phrase = kPhrase) {
         wallet_.reset();
         const bool bitcoin = GetParam() == ElectrumChain::Kind::Bitcoin;
         const json servers = {{bitcoin ? "bitcoin" : "orvelle",
                                {{"nodes", {Chain().ElectrumUrl().toString().toStdString()}},
                                 {"tls", {{"ca-files", {Chain().CaFile().toStdString()}}}}}}};
         wallet_ = std::make_unique<AccountWallet>(
-            kPhrase, json{{"common", {{"net-type", "testnet"}}}, {"testnet", {{"servers", servers}}}}, settings);
+            phrase, json{{"common", {{"net-type", "testnet"}}}, {"testnet", {{"servers", servers}}}}, settings);
         ASSERT_TRUE(Reconnect());
         ASSERT_TRUE(SpinUntil([&] { return !Btc().GetCurrentAddress().value_or("").empty(); }, 30000));
     }
@@ -275,7 +275,9 @@ protected:
             core::bitcoin::chain::DecodeSegwitAddress(account.GetNetworkBech32Hrp(), ReceiveAddress().toStdString());
         ASSERT_TRUE(program);
         const auto script = core::bitcoin::chain::Script::PayToWitness(program->version, program->program).GetBytes();
-        Chain().FundScript(QByteArray(reinterpret_cast<const char*>(script.data()), qsizetype(script.size())), 1000000, true);
+        paid_txid_ = Chain().FundScript(QByteArray(reinterpret_cast<const char*>(script.data()), qsizetype(script.size())),
+                                        1000000, true)
+                         .txid;
         ASSERT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed >= 1000000; }, 60000));
     }
 
@@ -426,6 +428,8 @@ protected:
     static std::map<ElectrumChain::Kind, std::unique_ptr<ElectrumChain>> chains_;
     std::unique_ptr<AccountWallet> wallet_;
     std::unique_ptr<ElectrumTestClient> client_;
+    // The miner's payment of the last FundWallet.
+    QString paid_txid_;
     bool fee_rate_fixed_ = false;
     bool broadcasts_refused_ = false;
     // NewSwap makes Bob's redeem and Alice's refund pay a swap key of each instead of the wallet's
@@ -1833,6 +1837,53 @@ TEST_P(XmrBtcTransactionsChain, BothSidesCountTheFirstLockFromTheBlockThatHoldsT
     EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [&](const auto& entry) {
         return entry.log.find("The block holding transaction " + lockTxid + " changed") != std::string::npos;
     }));
+}
+
+// A wallet of its own, whose only coins are what FundWallet pays it: Alice's lock then spends that
+// payment, which a reorganisation can take away.
+const std::vector<std::string> kOwnCoinsPhrase = {
+    "legal", "winner", "thank", "year", "wave", "sausage", "worth", "useful", "legal", "winner", "thank", "year",
+    "wave",  "sausage", "worth", "useful", "legal", "winner", "thank", "year", "wave", "sausage", "worth", "title"};
+
+// A reorganisation deeper than the depth takes back the payment that fed Alice's lock, the lock and
+// Bob's redeem of it, and the winning chain spends the payment's coins elsewhere: no redeem, cancel
+// or refund of that lock can ever be mined. Bob's wait for his redeem used to ask for it every
+// 30 s until the first lock, then turned to a cancel refused for ever; now it ends, the swap's log
+// says why once, and error mode ends the swap: nothing of it can move on that lock any more.
+TEST_P(XmrBtcTransactionsChain, BobsRedeemOfALockAReorganisationTookAwayEndsTheSwap) {
+    OpenWallet(json::object(), kOwnCoinsPhrase);
+    BobAtHisRedeem();
+    Side& alice = *alice_;
+    Side& bob = *bob_;
+    json& bobChain = bob.swap->GetBlockchainState().data;
+    EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-redeem-wait-confirm");
+    const std::string lockTxid = Text(alice.swap->GetBlockchainState().data, "alice", "fund-txid");
+    const std::string redeemTxid = Text(bobChain, "bob", "redeem-txid");
+    ASSERT_EQ(redeemTxid.size(), 64u);
+    Chain().Mine(1);
+
+    const int depth =
+        client_->Result("blockchain.transaction.get", {paid_txid_, true}).toObject().value("confirmations").toInt();
+    ASSERT_GT(depth, 1);
+    Chain().Reorganise(depth, depth + 1, QStringList{Chain().MinerRespend(paid_txid_)});
+    for (const std::string& txid : {lockTxid, redeemTxid}) {
+        EXPECT_TRUE(client_->Call("blockchain.transaction.get", {QString::fromStdString(txid)}).isError) << txid;
+    }
+    // Missing at one look, gone at the next, a minute later by the swap's clock.
+    ClockAhead(31);
+    EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-wait-confirm");
+    ClockAhead(100);
+    EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-error");
+    EXPECT_TRUE(Text(bobChain, "bob", "redeem-txid").empty());
+    ClockAhead(200);
+    EXPECT_EQ(bob.Run("process-error-state"), "swap-keys-free");
+    core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    const auto& logs = bob.swap->GetSwapLogs();
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](const auto& entry) { return entry.log.find("lock is no longer on the chain") != std::string::npos; }),
+              1);
+    // The wallet holds none of the payment, nor anything the swap built on it.
+    EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == 0; }, 30000));
 }
 
 // Bob's redeem shows Alice his Monero share, so it must be mined before her cancel can be: once less

@@ -7,6 +7,7 @@
 #include "core/bitcoin/UtxoData.h"
 #include "core/bitcoin/chain/OutPoint.h"
 #include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/electrum/RequestHistoryMessage.h"
 #include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
@@ -146,6 +147,53 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransa
         return std::nullopt;
     }
     return RequestTransactionVerbose(*observer, txid);
+}
+
+std::optional<bool> ListedUnderScript(BitcoinAccount& account, const velkor::core::bitcoin::chain::Script& outputScript,
+                                      const std::string& txid) {
+    auto* observer = dynamic_cast<velkor::core::bitcoin::BitcoinObserver*>(account.GetNetworkObserver());
+    if (observer == nullptr || txid.empty()) {
+        return std::nullopt;
+    }
+    const std::string wanted = velkor::utils::ToLower(txid);
+    try {
+        const auto history = observer->SendRequestWithTimeout<velkor::core::bitcoin::electrum::RequestHistoryMessage>(
+            velkor::core::bitcoin::electrum::ScriptHashOf(outputScript));
+        return std::any_of(history.begin(), history.end(),
+                           [&](const auto& item) { return velkor::utils::ToLower(item.tx_hash) == wanted; });
+    } catch (const std::exception& e) {
+        VLOG_ERROR(velkor::log::Main) << "The history of a swap script not read: " << e.what();
+        return std::nullopt;
+    }
+}
+
+Absence FollowAbsence(IState& state, const std::string& section, const std::string& prefix, bool listed) {
+    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    const std::string missingKey = prefix + "-missing-ms";
+    const std::string goneKey = prefix + "-gone-ms";
+    if (listed) {
+        if (JsonHasKey(chain, section, missingKey) || JsonHasKey(chain, section, goneKey)) {
+            chain[section].erase(missingKey);
+            chain[section].erase(goneKey);
+            Save(state);
+        }
+        return Absence::Listed;
+    }
+    if (JsonHasKey(chain, section, goneKey)) {
+        return Absence::Gone;
+    }
+    const int64_t now = SwapClock::NowMs();
+    if (!JsonHasKey(chain, section, missingKey)) {
+        SetJsonValue(chain, section, missingKey, now);
+        Save(state);
+        return Absence::Missing;
+    }
+    if (now - GetJsonInt64(chain, section, missingKey) < 60'000) {
+        return Absence::Missing;
+    }
+    SetJsonValue(chain, section, goneKey, now);
+    Save(state);
+    return Absence::NewlyGone;
 }
 
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindScriptTransaction(

@@ -107,6 +107,19 @@ void Save(IState& state);
 bool PaysScript(const velkor::core::bitcoin::electrum::VoutElement& output,
                 const velkor::core::bitcoin::chain::Script& script);
 
+// Whether the server lists `txid` in the history of the output script, mined or in the mempool;
+// nothing when the server cannot be asked.
+std::optional<bool> ListedUnderScript(velkor::core::accounts::BitcoinAccount& account,
+                                      const velkor::core::bitcoin::chain::Script& outputScript, const std::string& txid);
+// Follows a transaction a reorganisation may have taken away for good, from one more look at
+// whether the server lists it: recorded in `section` of the chain record as "<prefix>-missing-ms"
+// once it is not listed, and "<prefix>-gone-ms" once it has stayed away a minute (a server that
+// follows a reorganisation lists what it took back again a moment later, from the node's pool, and
+// only a transaction whose inputs the winning chain spent elsewhere stays away). Listed again, both
+// are cleared. Saves the record when it changed.
+enum class Absence { Listed, Missing, Gone, NewlyGone };
+Absence FollowAbsence(IState& state, const std::string& section, const std::string& prefix, bool listed);
+
 // The server's verbose transaction; nothing when the request fails or finds none.
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransaction(
     velkor::core::accounts::BitcoinAccount& account, const std::string& txid);

@@ -4,10 +4,7 @@
 #include "app/utils/TextUtils.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/chain/Script.h"
-#include "core/bitcoin/electrum/RequestHistoryMessage.h"
-#include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
-#include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
@@ -36,11 +33,6 @@ constexpr int64_t kRedeemSendPaceMs = 10'000;
 constexpr int64_t kRedeemWaitConfirmPaceMs = 30'000;
 constexpr int64_t kRedeemScanPaceMs = 60'000;
 constexpr int64_t kRedeemWaitScanPaceMs = 600'000;
-// How long the counterparty's funding must stay unknown to the server before its redeem is given
-// up: a server that follows a reorganisation lists the transactions it took back again a moment
-// later, from the node's mempool, and only a funding whose inputs the winning chain spent
-// elsewhere stays away.
-constexpr int64_t kFundingGoneMs = 60'000;
 
 // Both contracts are spent by the counterparty: nothing is left to take. Recorded, so that the
 // error branch ends the swap instead of trying the redeem again.
@@ -101,72 +93,30 @@ bool GiveUpRedeem(const WorkerCreatorBtcBtc& creator, const HtlcRedeemTrack& tra
     return track.refund(state);
 }
 
-// Whether the server lists the counterparty's funding under its contract's script, mined or in the
-// mempool; nothing when the server cannot be asked.
-std::optional<bool> TheirFundingListed(const WorkerCreatorBtcBtc& creator, IState& state,
-                                       velkor::core::accounts::BitcoinAccount& account) {
-    const std::string fundTxid = velkor::utils::ToLower(
-        LegTransaction::Read(SwapOf(state).GetBlockchainState().data, creator.GetSwapRoleName(state, true),
-                             LegTransaction::kFund)
-            .txid.value_or(std::string()));
-    auto* observer = dynamic_cast<velkor::core::bitcoin::BitcoinObserver*>(account.GetNetworkObserver());
-    if (fundTxid.empty() || observer == nullptr) {
-        return std::nullopt;
-    }
-    try {
-        const auto output =
-            velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(creator.GetHtlcScript(state, true));
-        const auto history = observer->SendRequestWithTimeout<velkor::core::bitcoin::electrum::RequestHistoryMessage>(
-            velkor::core::bitcoin::electrum::ScriptHashOf(output));
-        return std::any_of(history.begin(), history.end(),
-                           [&](const auto& item) { return velkor::utils::ToLower(item.tx_hash) == fundTxid; });
-    } catch (const std::exception& e) {
-        VLOG_ERROR(velkor::log::Main) << "The counterparty's funding not looked up: " << e.what();
-        return std::nullopt;
-    }
-}
-
 // Whether the counterparty's funding is gone for good: a reorganisation took it back and the
-// server has listed it neither mined nor in the mempool for kFundingGoneMs, so no redeem of it can
-// be mined however long this side waits. The swap's log says so once; a funding listed again
-// (another reorganisation) clears the mark.
+// server lists it neither mined nor in the mempool (see FollowAbsence), so no redeem of it can be
+// mined however long this side waits. The swap's log says so once.
 bool TheirFundingGone(const WorkerCreatorBtcBtc& creator, IState& state, velkor::core::accounts::BitcoinAccount& account,
                       const std::string& own) {
-    const auto listed = TheirFundingListed(creator, state, account);
+    const std::string fundTxid =
+        LegTransaction::Read(SwapOf(state).GetBlockchainState().data, creator.GetSwapRoleName(state, true),
+                             LegTransaction::kFund)
+            .txid.value_or(std::string());
+    const auto listed = ListedUnderScript(
+        account, velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(creator.GetHtlcScript(state, true)), fundTxid);
     if (!listed) {
         return false;
     }
-    CoinSwap& swap = SwapOf(state);
-    nlohmann::json& chain = swap.GetBlockchainState().data;
-    if (*listed) {
-        if (JsonHasKey(chain, own, "their-fund-missing-ms") || JsonHasKey(chain, own, "their-fund-gone-ms")) {
-            chain[own].erase("their-fund-missing-ms");
-            chain[own].erase("their-fund-gone-ms");
-            Save(state);
-        }
-        return false;
+    const Absence absence = FollowAbsence(state, own, "their-fund", *listed);
+    if (absence == Absence::NewlyGone) {
+        const auto to = creator.GetToCoin(state);
+        AppendSwapLog(SwapOf(state), SwapLog::kFailure,
+                      creator.GetTradeSideName(state, true) + " " + (to ? to->code : std::string()) +
+                          " contract is no longer on the chain: a reorganisation took its funding back, and no redeem "
+                          "of it can be mined");
+        SaveAndSignal(state, SwapOf(state));
     }
-    if (JsonHasKey(chain, own, "their-fund-gone-ms")) {
-        return true;
-    }
-    const int64_t now = SwapClock::NowMs();
-    if (!JsonHasKey(chain, own, "their-fund-missing-ms")) {
-        SetJsonValue(chain, own, "their-fund-missing-ms", now);
-        Save(state);
-        return false;
-    }
-    const int64_t since = GetJsonInt64(chain, own, "their-fund-missing-ms");
-    if (now - since < kFundingGoneMs) {
-        return false;
-    }
-    SetJsonValue(chain, own, "their-fund-gone-ms", now);
-    const auto to = creator.GetToCoin(state);
-    AppendSwapLog(swap, SwapLog::kFailure,
-                  creator.GetTradeSideName(state, true) + " " + (to ? to->code : std::string()) +
-                      " contract is no longer on the chain: a reorganisation took its funding back, and no redeem of "
-                      "it can be mined");
-    SaveAndSignal(state, swap);
-    return true;
+    return absence == Absence::Gone || absence == Absence::NewlyGone;
 }
 
 bool RefundIfLocktimeExpired(const HtlcRedeemTrack& track, IState& state) {

@@ -290,10 +290,14 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemWaitConfirm() const {
                 }
             }
             // Once the cancel took the lock output the redeem can never confirm; the error mode
-            // then cancels and refunds.
+            // then cancels and refunds. Nor can it once a reorganisation took the lock away with
+            // its inputs: the error mode then ends the swap, as nothing can move on that lock.
             return xmrbtc::WaitBtcConfirmed(state, LegTransaction::kRedeem, xmrbtc::RedeemConfirmations(state, false),
                                             "btc-redeem-send", "redeem-txid", states::xmrbtc::kXmrRedeemError,
-                                            states::xmrbtc::kXmrRedeemSuccess, xmrbtc::CancelOnChain);
+                                            states::xmrbtc::kXmrRedeemSuccess,
+                                            [](IState& s, BitcoinAccount& account) {
+                                                return xmrbtc::CancelOnChain(s, account) || xmrbtc::LockGone(s, account);
+                                            });
         });
     };
 }

@@ -210,6 +210,10 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelSend() const {
                     return WorkerCreatorXmrBtc().SetNextState(state, states::xmrbtc::kXmrRedeemWaitConfirm,
                                                               std::string("Redeeming"));
                 }
+                // A cancel of a lock a reorganisation took away is refused for ever.
+                if (xmrbtc::LockGone(state, *account)) {
+                    return state.SetNextState(states::xmrbtc::kXmrCancelError);
+                }
                 HelperOf(state).UpdateDatabase(swap);
                 return false;
             }

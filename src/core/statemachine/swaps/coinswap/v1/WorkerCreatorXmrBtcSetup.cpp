@@ -337,7 +337,11 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::ProcessErrorState() const {
             if (lockOpen && !taken()) {
                 run(X::kBtcRedeemScan);
             }
-            if (!alice && has("punish-txid")) {
+            // A lock a reorganisation took away with its inputs holds nothing any more: no redeem,
+            // cancel, refund or punish of it can be mined, and the swap ends.
+            if (has("lock-gone-ms")) {
+                finish = true;
+            } else if (!alice && has("punish-txid")) {
                 has("punish-tx-confirmations") ? void(finish = true) : run(X::kXmrPunishWaitConfirm);
             } else if (has("refund-txid")) {
                 // A sweep of the shared wallet is kept before it is published: one not yet out

@@ -352,6 +352,24 @@ bool RecordLockStart(IState& state, velkor::core::accounts::BitcoinAccount& acco
                                     RefundConfirmations(state, false));
 }
 
+bool LockGone(IState& state, velkor::core::accounts::BitcoinAccount& account) {
+    const auto listed = btcbtc::ListedUnderScript(
+        account, velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(WorkerCreatorXmrBtc().BuildLockScriptBtc(state)),
+        ExchangedLockTxid(SwapOf(state)));
+    if (!listed) {
+        return false;
+    }
+    const std::string own = velkor::utils::ToLower(RoleToString(SwapOf(state).GetRole()));
+    const btcbtc::Absence absence = btcbtc::FollowAbsence(state, own, "lock", *listed);
+    if (absence == btcbtc::Absence::NewlyGone) {
+        LogStep(state, SwapLog::kFailure,
+                SideCoin(state, false, false) +
+                    " lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, "
+                    "and nothing of this swap can be redeemed, cancelled or refunded from it");
+    }
+    return absence == btcbtc::Absence::Gone || absence == btcbtc::Absence::NewlyGone;
+}
+
 bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& account) {
     const auto seen = btcbtc::RequestTransaction(account, CancelTxid(state));
     return seen && seen->confirmations.value_or(0) > 0;

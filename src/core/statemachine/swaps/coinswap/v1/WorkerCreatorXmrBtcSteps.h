@@ -149,6 +149,12 @@ bool RecordLockStart(IState& state, velkor::core::accounts::BitcoinAccount& acco
 // Whether the cancel is on the chain with a confirmation: the lock output is then spent by it,
 // and no redeem of it can ever confirm. False too when the server cannot be asked now.
 bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& account);
+// Whether Alice's lock is gone for good: a reorganisation took it back and the server has listed it
+// neither mined nor in the mempool (its inputs spent elsewhere on the winning chain) for a minute,
+// so no redeem, cancel or refund of it can ever be mined. Recorded in this side's section
+// ("lock-gone-ms"), and the swap's log says so once; a lock listed again clears it. False when
+// the server cannot be asked now.
+bool LockGone(IState& state, velkor::core::accounts::BitcoinAccount& account);
 // The spend of Alice's lock output (output 0 of her "fund-txid"), found by following that output
 // on the server, the mempool included; nothing while it is unspent. A record without her lock's
 // id, or a server that cannot be asked, throws std::runtime_error.
