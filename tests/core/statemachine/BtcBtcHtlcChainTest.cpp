@@ -174,7 +174,8 @@ protected:
         const std::string server = bitcoin ? "bitcoin" : "orvelle";
         wallet_ = std::make_unique<AccountWallet>(
             kPhrase, ServersConfig("testnet", {{server, {chain_->ElectrumUrl().toString().toStdString()}}},
-                                   chain_->CaFile().toStdString()));
+                                   chain_->CaFile().toStdString()),
+            BlockchainSettings());
         account_ = &dynamic_cast<BitcoinAccount&>(
             wallet_->Account(bitcoin ? core::coins::CoinType::Bitcoin : core::coins::CoinType::Orvelle));
         if (bitcoin) {
@@ -201,6 +202,8 @@ protected:
 
     // The Electrum server the wallet asks: our front unless a case needs another.
     virtual ElectrumChain::Server ChainServer() const { return ElectrumChain::Server::Front; }
+    // The wallet's blockchain settings: the built-in ones unless a case needs others.
+    virtual json BlockchainSettings() const { return json::object(); }
 
     // Pays the wallet's current address and waits until the account lists the new output.
     void Pay(uint64_t sats) {
@@ -846,8 +849,58 @@ TEST_P(BtcBtcHandlersChain, ARedeemOfAContractTheCounterpartyRefundedIsNotAwaite
 // where its deadline leads, to his refund while his own contract is still his, or, once Alice took
 // it with her redeem, to the end of the swap with nothing left to take. The wallet holds what it
 // held before the payment: nothing was spent on the lost contract's account.
-// The handlers' cases that need no clock of the chain, on both chains.
-class BtcBtcReorgChain : public BtcBtcHandlersChain {};
+// The handlers' cases that need no clock of the chain, on both chains, with two confirmations asked
+// of every funding.
+class BtcBtcReorgChain : public BtcBtcHandlersChain {
+protected:
+    json BlockchainSettings() const override {
+        return {{"transaction-confirmations",
+                 {{"rick-model", "test"}, {"models", {{"test", {{"Default", {{"fund-confirmations-min", 2}}}}}}}}}};
+    }
+};
+
+// Alice's funding has one of the two confirmations asked when a reorganisation takes its block back.
+// Bob acts on nothing below the depth: mined again on the winning chain, it is verified only once it
+// has the depth there; with its inputs spent elsewhere on the winning chain, it is never verified,
+// and Bob tells Alice nothing and locks nothing.
+TEST_P(BtcBtcReorgChain, AFundingBelowTheDepthIsActedOnOnlyOnceTheWinningChainHoldsItAtTheDepth) {
+    for (const bool respent : {false, true}) {
+        SCOPED_TRACE(respent ? "its inputs spent elsewhere" : "mined again");
+        // Each swap's paces count from now: the earlier one's passes ran its clock hours ahead.
+        offset_ = 0;
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+        std::string fundTxid;
+        ASSERT_NO_FATAL_FAILURE(FundConfirmed(kOrvAmount * 3, fundTxid));
+        const std::string contract = Own(*alice_, "fund-address");
+        bob_->swap->GetSendQueue().clear_messages();
+        EXPECT_EQ(VerifyFund(fundTxid, 0, contract), "");
+        if (respent) {
+            chain_->Reorganise(2, 3, QStringList{chain_->MinerRespend(paid_txid_)});
+            ASSERT_TRUE(SpinUntil([&] { return Confirmations(fundTxid) == -1; }, 60000));
+            EXPECT_EQ(VerifyFund(fundTxid, 0, contract), "");
+            chain_->Mine(2);
+            // Bob's wait for a funding the chain no longer holds ends at his funding window, with
+            // nothing of his locked.
+            EXPECT_EQ(VerifyFund(fundTxid, 0, contract), "Funds blocking time has expired");
+        } else {
+            // Taken back, then mined again in the second of two later blocks: one confirmation.
+            chain_->Reorganise(1, 2, QStringList{});
+            ASSERT_TRUE(SpinUntil([&] { return Confirmations(fundTxid) == 1; }, 60000));
+            EXPECT_EQ(VerifyFund(fundTxid, 0, contract), "");
+            chain_->Mine(1);
+            ASSERT_TRUE(SpinUntil([&] { return Confirmations(fundTxid) == 2; }, 60000));
+            EXPECT_EQ(VerifyFund(fundTxid, 0, contract), "Taker " + account_->GetCoin()->code + " fund transaction verified");
+        }
+        EXPECT_EQ(core::statemachine::swaps::coinswap::v1::JsonHasKey(bob_->Chain(), "alice", "fund-verified"), !respent);
+        EXPECT_FALSE(core::statemachine::swaps::coinswap::v1::JsonHasKey(bob_->Chain(), "bob", "fund-txid"));
+        int verdicts = 0;
+        for (const auto& entry : bob_->swap->GetSendQueue().messages()) {
+            const auto& action = entry.message_data().coin_swap_action();
+            verdicts += action.action() == "xxx-fund-verify" && json::parse(action.data()) == json{{"status", "verified"}};
+        }
+        EXPECT_EQ(verdicts, respent ? 0 : 1);
+    }
+}
 
 TEST_P(BtcBtcReorgChain, ARedeemOfAContractAReorganisationTookAwayIsNotAwaitedForEver) {
     using core::statemachine::swaps::coinswap::v1::JsonHasKey;
