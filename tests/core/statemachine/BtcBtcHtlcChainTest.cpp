@@ -1292,6 +1292,47 @@ TEST_P(BtcEthBtcTrackChain, AliceFundsTheScriptAndRefundsItWhenNoVerdictComesBef
 // swap where it is, to try again at its next look; it is never taken for the end of the swap. Run
 // through the pair's own machine: Bob redeems Alice's script and waits for the redeem's
 // confirmation, then Alice, asking the chain before her refund, finds his redeem there.
+// BTC-like/ETH: Bob's redeem of Alice's BTC-like contract is mined, and a reorganisation deeper
+// than the depth takes back the payment that fed her funding, the funding and the redeem, the
+// winning chain spending the payment's coins elsewhere. Bob's wait for his redeem ends, told once in
+// his log, and leads to his own refund; before, it asked for the redeem every 30 s for ever.
+TEST_P(BtcEthBtcTrackChain, ARedeemOfAContractAReorganisationTookAwayIsNotAwaitedForEver) {
+    using core::statemachine::swaps::coinswap::v1::Factory;
+    Pay(100'000 * 3);
+    MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 30000), "ETH");
+    alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
+    bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
+    SetJsonValue(bob_->Communication(), "bob", "locktime-expiration", QDateTime::currentSecsSinceEpoch() + 10800);
+    Fund();
+    ASSERT_TRUE(Factory().BuildBtcEthStates(bob_->machine));
+    const auto look = [&](const std::string& from) {
+        if (bob_->machine->GetCurrentState()->GetName() != from) {
+            EXPECT_TRUE(bob_->machine->SetCurrentState(bob_->machine->GetState(from))) << from;
+        }
+        PassPaces();
+        OffThread([&] { return bob_->machine->Process(); });
+        return bob_->machine->GetCurrentState()->GetName();
+    };
+    ASSERT_EQ(look("xxx-redeem-send"), "xxx-redeem-wait-confirm");
+    const std::string redeemTxid = Own(*bob_, "redeem-txid");
+    ASSERT_EQ(redeemTxid.size(), 64u);
+    chain_->Mine(1);
+    ASSERT_TRUE(SpinUntil([&] { return Confirmations(redeemTxid) >= 1; }, 60000));
+
+    chain_->Reorganise(3, 4, QStringList{chain_->MinerRespend(paid_txid_)});
+    ASSERT_TRUE(SpinUntil([&] { return Confirmations(redeemTxid) == -1; }, 60000));
+    EXPECT_EQ(look("xxx-redeem-wait-confirm"), "xxx-redeem-wait-confirm");
+    const std::string after = look("xxx-redeem-wait-confirm");
+    EXPECT_NE(after, "xxx-redeem-wait-confirm");
+    EXPECT_NE(after, "xxx-redeem-send");
+    EXPECT_EQ(bob_->swap->GetSwapStatusText(), std::optional<std::string>("Refunding")) << after;
+    EXPECT_TRUE(Own(*bob_, "redeem-txid").empty());
+    const auto& logs = bob_->swap->GetSwapLogs();
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](const auto& entry) { return entry.log.find("contract is no longer on the chain") != std::string::npos; }),
+              1);
+}
+
 TEST_P(BtcEthBtcTrackChain, ARedeemOrRefundTheServerDoesNotAnswerIsTriedAgainNotGivenUp) {
     using core::statemachine::swaps::coinswap::v1::Factory;
     using core::statemachine::swaps::coinswap::v1::JsonHasKey;
