@@ -242,6 +242,14 @@ TEST(WorkerCreatorXmrBtcTest, RelativeLocksCountUnitsOf512SecondsFromTheirBlock)
     f.now += 1000;
     EXPECT_TRUE(f.creator.IsLocktime1Expired(state));
 
+    // A record kept from before the lock start was read as consensus counts it holds the header
+    // time of the lock's block: that counts until the start is read.
+    f.swap->GetBlockchainState().data["alice"].erase("fund-lock-start");
+    f.SetChain("alice", "fund-tx-blocktime", kNowSeconds - 21504);
+    EXPECT_TRUE(f.creator.IsLocktime1Expired(state));
+    f.SetChain("alice", "fund-tx-blocktime", kNowSeconds - 21504 + 2);
+    EXPECT_FALSE(f.creator.IsLocktime1Expired(state));
+
     // The second lock's start is read from the own section: Bob's here.
     f.SetChain("alice", "cancel-lock-start", kNowSeconds);
     f.SetChain("bob", "cancel-lock-start", kNowSeconds + 1);

@@ -81,22 +81,40 @@ int64_t RelativeLockSeconds(IState& state, const char* lockKey) {
 // block that holds its transaction.
 constexpr int64_t kLockStartFollowMs = 10'000;
 
+// The key of the start of the relative lock on `counted` in the chain record, and the key under
+// which records written before the start was read as consensus counts it kept the header time of
+// the block that holds the transaction.
+std::string LockStartKey(xmrbtc::CountedLock counted) {
+    return counted == xmrbtc::CountedLock::Fund ? "fund-lock-start" : "cancel-lock-start";
+}
+std::string LegacyBlockTimeKey(xmrbtc::CountedLock counted) {
+    return counted == xmrbtc::CountedLock::Fund ? "fund-tx-blocktime" : "cancel-tx-blocktime";
+}
+
+// Whether the record holds where the relative lock on `counted` starts, read now or, in a record
+// kept from before, as its block's header time.
+bool LockStartKnown(IState& state, const std::string& section, xmrbtc::CountedLock counted) {
+    const nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    return JsonHasKey(chain, section, LockStartKey(counted)) || JsonHasKey(chain, section, LegacyBlockTimeKey(counted));
+}
+
 // Whether now, in seconds, has reached the start of the relative lock on `counted` (recorded in
 // `section`) plus the units of `lockKey` of Alice's setup data, less `marginSeconds`. A start
-// already read is first read again, at a pace, where the swap's BTC-like account can be asked.
+// already read is first read again, at a pace, where the swap's BTC-like account can be asked, and
+// so is one a record kept from before holds only as a header time, which counts until then.
 bool IsRelativeLockPassed(IState& state, const char* lockKey, const std::string& section, xmrbtc::CountedLock counted,
                           int64_t marginSeconds = 0) {
-    const char* prefix = counted == xmrbtc::CountedLock::Fund ? "fund-lock" : "cancel-lock";
-    const std::string startKey = std::string(prefix) + "-start";
+    const std::string startKey = LockStartKey(counted);
     nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
-    if (JsonHasKey(chain, section, startKey) &&
-        HelperOf(state).CheckInterval(section, std::string(prefix) + "-follow", kLockStartFollowMs, SwapOf(state))) {
+    if (LockStartKnown(state, section, counted) &&
+        HelperOf(state).CheckInterval(section, startKey + "-follow", kLockStartFollowMs, SwapOf(state))) {
         if (velkor::core::accounts::BitcoinAccount* account = xmrbtc::BtcAccount(state)) {
             xmrbtc::RecordLockStart(state, *account, counted);
         }
     }
     const int64_t lock = RelativeLockSeconds(state, lockKey);
-    const int64_t start = GetJsonInt64(chain, section, startKey);
+    const int64_t start = JsonHasKey(chain, section, startKey) ? GetJsonInt64(chain, section, startKey)
+                                                               : GetJsonInt64(chain, section, LegacyBlockTimeKey(counted));
     return SwapClock::NowMs() / 1000 >= start + lock - marginSeconds;
 }
 
@@ -222,7 +240,7 @@ bool WorkerCreatorXmrBtc::IsLocktime2Expired(IState& state) const {
     // Not known to have passed before the cancel's lock start is recorded: counted from nothing,
     // it passed at once and Bob punished too early.
     const std::string own = SwapOf(state).GetRole() == Role::Alice ? "alice" : "bob";
-    if (!JsonHasKey(SwapOf(state).GetBlockchainState().data, own, "cancel-lock-start")) {
+    if (!LockStartKnown(state, own, xmrbtc::CountedLock::Cancel)) {
         return false;
     }
     return IsRelativeLockPassed(state, "locktime-2", own, xmrbtc::CountedLock::Cancel);
@@ -230,7 +248,7 @@ bool WorkerCreatorXmrBtc::IsLocktime2Expired(IState& state) const {
 
 bool WorkerCreatorXmrBtc::IsRefundMarginReached(IState& state) const {
     const std::string own = SwapOf(state).GetRole() == Role::Alice ? "alice" : "bob";
-    if (!JsonHasKey(SwapOf(state).GetBlockchainState().data, own, "cancel-lock-start")) {
+    if (!LockStartKnown(state, own, xmrbtc::CountedLock::Cancel)) {
         return false;
     }
     return IsRelativeLockPassed(state, "locktime-2", own, xmrbtc::CountedLock::Cancel,
