@@ -81,7 +81,9 @@ void BitcoinAccount::OnBitcoinObserverConnected() {
     GetUtxo();
     ScheduleUpdateAddress(kFirstUpdateDelayMs);
     ScheduleUpdateBalance(kFirstUpdateDelayMs);
-    ScheduleUpdateHistory(kFirstUpdateDelayMs);
+    // The first pass runs as soon as the account is connected: after a start, what came or went
+    // while the wallet was closed is listed with the balance that shows it.
+    ScheduleUpdateHistory(0);
 }
 
 void BitcoinAccount::OnBitcoinObserverDisconnected() {

@@ -419,6 +419,10 @@ Balance BitcoinAccount::UpdateBalanceBody() {
     if (changed) {
         UpdateAddress();
     }
+    const std::optional<Balance> last = GetLastBalance();
+    if (last && *last != total) {
+        QueueHistoryPass();
+    }
     // Cached first, so that a listener that reads the last balance on the signal sees this one.
     utils::ValueCache::Set(WalletContext()->GetWalletId().text, QVariant::fromValue(total), ValueCacheKey("Balance"));
     Q_EMIT BalanceUpdated(total);

@@ -127,7 +127,9 @@ void EthereumAccount::OnEthereumObserverConnected() {
     GetNonceUnconfirmed();
     GetNonceConfirmed();
     ScheduleUpdateBalance(kFirstUpdateDelayMs);
-    ScheduleUpdateHistory(kFirstUpdateDelayMs);
+    // The first pass runs as soon as the account is connected: after a start, what came or went
+    // while the wallet was closed is listed with the balance that shows it.
+    ScheduleUpdateHistory(0);
 }
 
 void EthereumAccount::OnEthereumObserverDisconnected() { connected = false; }
@@ -364,8 +366,12 @@ Balance EthereumAccount::UpdateBalanceBody() {
     CheckObserver();
     const std::string from = RequireAddress();
     const Balance balance = ReadBalanceWithRetries([&] { return ReadEtherBalance(from); });
-    if (balance != GetLastBalance().value_or(Balance{})) {
+    const std::optional<Balance> last = GetLastBalance();
+    if (balance != last.value_or(Balance{})) {
         UpdateAddress();
+    }
+    if (last && *last != balance) {
+        QueueHistoryPass();
     }
     Q_EMIT BalanceUpdated(balance);
     utils::ValueCache::Set(WalletIdText(), QVariant::fromValue(balance), CacheKey("Balance"));

@@ -50,6 +50,9 @@ Balance EthereumErc20Account::UpdateBalanceBody() {
         read.unconfirmed = int256_t(pending);
         return read;
     });
+    if (const std::optional<Balance> last = GetLastBalance(); last && *last != balance) {
+        QueueHistoryPass();
+    }
     Q_EMIT BalanceUpdated(balance);
     utils::ValueCache::Set(WalletIdText(), QVariant::fromValue(balance), CacheKey("Balance"));
     return balance;

@@ -56,8 +56,8 @@ void IAccount::ConfirmSentPayments(const MinedTimes& mined) {
         {
             utils::LockGuard lock(history_rows_mutex);
             std::optional<AddressHistory> open;
-            if (!database->GetUnminedSentTxHistory(coin->coin_uid, open)) {
-                VLOG_ERROR(log::Database) << "Unmined sent transactions not read";
+            if (!database->GetUnminedTxHistory(coin->coin_uid, open)) {
+                VLOG_ERROR(log::Database) << "Unmined transactions not read";
                 return;
             }
             if (!open || open->items.empty()) {
@@ -74,7 +74,7 @@ void IAccount::ConfirmSentPayments(const MinedTimes& mined) {
                     item.timestamp = found->second;
                 }
                 if (!database->AddOrUpdateTxHistory(item)) {
-                    VLOG_ERROR(log::Database) << "Mined sent transaction " << item.tx_hash << " not stored";
+                    VLOG_ERROR(log::Database) << "Mined transaction " << item.tx_hash << " not stored";
                     continue;
                 }
                 confirmed.items.push_back(std::move(item));
@@ -84,7 +84,7 @@ void IAccount::ConfirmSentPayments(const MinedTimes& mined) {
             Q_EMIT HistoryUpdated(confirmed);
         }
     } catch (const std::exception& e) {
-        VLOG_VERBOSE(log::Accounts) << "Sent transactions left unconfirmed until a later look: " << e.what();
+        VLOG_VERBOSE(log::Accounts) << "Transactions left unconfirmed until a later look: " << e.what();
     }
 }
 
@@ -95,6 +95,16 @@ void IAccount::QueueSentPaymentsCheck(std::function<void()> check) {
     tasks.submit([this, check = std::move(check)] {
         sent_check_queued_ = false;
         check();
+    });
+}
+
+void IAccount::QueueHistoryPass() {
+    if (history_pass_queued_.exchange(true)) {
+        return;
+    }
+    tasks.submit([this] {
+        history_pass_queued_ = false;
+        (void)UpdateHistory();
     });
 }
 

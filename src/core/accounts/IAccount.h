@@ -166,14 +166,19 @@ protected:
     // The block time (seconds) of each transaction of `rows` that is mined by now, by hash; a
     // transaction not yet mined is left out. Throws when the chain cannot be asked.
     using MinedTimes = std::function<std::map<std::string, int64_t>(const std::vector<TxHistoryItem>& rows)>;
-    // Marks the stored rows of this account's sent transactions that are not yet mined as mined,
-    // at their block's time, for those that `mined` finds in a block, and announces them by
-    // HistoryUpdated: a sent row turns mined once its account learns of a block or of a balance
-    // change, rather than at the next history pass, minutes later. Any thread; never throws.
+    // Marks the stored rows of this account's transactions, sent or received, that are not yet
+    // mined as mined, at their block's time, for those that `mined` finds in a block, and
+    // announces them by HistoryUpdated: a row turns mined once its account learns of a block or
+    // of a balance change, rather than at the next history pass, minutes later, and a received
+    // row stored before its block is never left marked unmined. Any thread; never throws.
     void ConfirmSentPayments(const MinedTimes& mined);
     // Runs `check` (the account's ConfirmSentPayments) as a task on the pool, unless one is queued
     // and not yet started: a burst of notifications asks the chain once, not once each.
     void QueueSentPaymentsCheck(std::function<void()> check);
+    // Starts a history pass (UpdateHistory) on the pool, unless one asked this way has not yet
+    // started: a balance that moved means a transaction came or went, and its row is listed now
+    // rather than at the next periodic pass, minutes later.
+    void QueueHistoryPass();
     // What the account uses of `wallet` (store, wallet id, settings); null without a wallet.
     wallet::IWalletContext* WalletContext() const;
 
@@ -198,6 +203,8 @@ private:
     bool loss_logged_ GUARDED_BY(connection_mutex_) = false;
     // A QueueSentPaymentsCheck task waits to start.
     std::atomic<bool> sent_check_queued_{false};
+    // A QueueHistoryPass task waits to start.
+    std::atomic<bool> history_pass_queued_{false};
 };
 
 // Registers Balance, FeeInfo, AddressHistory and IAccount::Addresses as Qt metatypes under their

@@ -313,7 +313,9 @@ void MoneroAccount::UpdateWallet() {
     ScheduleGetDaemonInfo(0);
     ScheduleStoreWallet(60000);
     ScheduleUpdateBalance(1000);
-    ScheduleUpdateHistory(1000);
+    // The first pass runs as soon as the wallet is open; what its refresh finds after it moves
+    // the balance, which starts another pass.
+    ScheduleUpdateHistory(0);
     (void)AutoRefreshWallet(kScheduledTimeoutMs);
     (void)RescanSpent(kScheduledTimeoutMs);
     UpdateAddress();

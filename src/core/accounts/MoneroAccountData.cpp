@@ -77,6 +77,9 @@ Balance MoneroAccount::UpdateBalanceBody() {
         // A payment may have used the receive address: pick the first free one again.
         UpdateAddress();
     }
+    if (last && *last != balance) {
+        QueueHistoryPass();
+    }
     Q_EMIT BalanceUpdated(balance);
     velkor::utils::ValueCache::Set(WalletContext()->GetWalletId().text, QVariant::fromValue(balance),
                                    CacheKey(*coin, "Balance"));

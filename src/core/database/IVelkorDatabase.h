@@ -85,9 +85,9 @@ public:
     virtual bool GetTxHistory(const std::string& txHash, std::optional<TxHistoryItem>& item) = 0;
     // Appends every row to the history (made with reload 0 when absent); false on a database failure.
     virtual bool GetAllTxHistory(std::optional<AddressHistory>& history) = 0;
-    // Appends the coin's rows of sent transactions not yet mined (made with reload 0 when
-    // absent); false on a database failure.
-    virtual bool GetUnminedSentTxHistory(const std::string& coinUid, std::optional<AddressHistory>& history) = 0;
+    // Appends the coin's rows, sent and received, of transactions not yet mined (made with
+    // reload 0 when absent); false on a database failure.
+    virtual bool GetUnminedTxHistory(const std::string& coinUid, std::optional<AddressHistory>& history) = 0;
     // Deletes the rows of a coin; false on a database failure.
     virtual bool RemoveTxHistory(const std::string& coinUid) = 0;
     // Deletes every row; false on a database failure.

@@ -1741,8 +1741,10 @@ TEST_P(RegtestChain, ASentPaymentsRowTurnsMinedWithItsBlockBeforeTheNextHistoryP
     QueuedSpy balances(&account, &IAccount::BalanceUpdated);
     const QString funding = Fund(CurrentAddress(account), orvelle ? "torv" : "tb", 1'000'000).txid;
     ASSERT_TRUE(WaitBalance(account, balances, Balance{1'000'000, 0}));
-    // The first pass, due a second after the connection, has run once it lists the funding, or
-    // else a few seconds on; from here only the periodic one, minutes on, reads the histories.
+    // The first pass, due as soon as the account is connected, or the one the funding's balance
+    // starts, has run once it lists the funding, or else a few seconds on; from here the periodic
+    // one, minutes on, and one after each change of the balance read the histories. A pass reads
+    // the sent payment's row as mined only after its block, which the check below waits for.
     SpinUntil(
         [&] {
             std::optional<TxHistoryItem> item;

@@ -407,9 +407,10 @@ TEST_F(EthereumAccountTest, HistoryShowsEveryTransferOnceWithItsDirection) {
     EXPECT_EQ(tokenIn.amount, "7");
     EXPECT_EQ(tokenIn.coin_uid, tokenCoin->coin_uid);
     EXPECT_EQ(stored->items.size(), 4u);
-    // The account's own pass, a second after it connects, may already have stored the first rows,
-    // and a pass reads on from the highest block stored (on a chain this young, without going
-    // back): the call lists the rows from there, the last send among them, each once.
+    // The account's own passes, one as soon as it connects and one after each change of its
+    // balance, may already have stored rows, and a pass reads on from the highest block stored
+    // (on a chain this young, without going back): the call lists the rows from there, the last
+    // send among them, each once.
     std::set<std::string> listed;
     for (const TxHistoryItem& item : ethHistory.items) {
         EXPECT_TRUE(item.tx_hash == received.toStdString() || item.tx_hash == internal.toStdString() ||
@@ -433,16 +434,17 @@ TEST_F(EthereumAccountTest, ContractCreationsAndCallsItSendsAreListedOnceAndTurn
         }
         return byHash;
     };
-    // Started as the wallet starts it: the history pass at once, then minutes apart; the balance
-    // read every few seconds.
+    // Started as the wallet starts it: the history pass at once, then minutes apart and after each
+    // change of the balance; the balance read every few seconds.
     auto* account = Make<EthereumAccount>(Coin("ETH"));
     const QString own = QString::fromStdString(*account->GetCurrentAddress());
     const auto funders = chain_.Accounts();
     const QString funding = chain_.Send(funders[0], own, QString::fromStdString((5 * kEther).str()));
     Receipt(funding);
     const QString forwarder = chain_.Deploy(funders[0], QStringLiteral("Forwarder"));
-    // The first pass, due a second after the connection, has run once it lists the funding, or
-    // else a few seconds on; from here only the periodic one, minutes on, reads the explorer.
+    // The first pass, due as soon as the account is connected, or the one the funding's balance
+    // starts, has run once it lists the funding, or else a few seconds on. The explorer never
+    // counts a row of this young chain as mined: only the block check below can.
     velkor::test::SpinUntil([&] { return rows().count(funding.toStdString()) == 1; }, 5000);
 
     // As a swap sends them: signed with the account's key, broadcast through the account.

@@ -34,7 +34,7 @@ public:
     bool AddTxHistoryIfAbsent(const TxHistoryItem& item, bool& added) override;
     bool GetTxHistory(const std::string& txHash, std::optional<TxHistoryItem>& item) override;
     bool GetAllTxHistory(std::optional<AddressHistory>& history) override;
-    bool GetUnminedSentTxHistory(const std::string& coinUid, std::optional<AddressHistory>& history) override;
+    bool GetUnminedTxHistory(const std::string& coinUid, std::optional<AddressHistory>& history) override;
     bool RemoveTxHistory(const std::string& coinUid) override;
     bool RemoveAllTxHistory() override;
 

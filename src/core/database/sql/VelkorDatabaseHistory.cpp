@@ -153,8 +153,8 @@ bool VelkorDatabase::GetAllTxHistory(std::optional<AddressHistory>& history) {
     return AppendRows(settings_, kSelectColumns + QStringLiteral(";"), {}, history);
 }
 
-bool VelkorDatabase::GetUnminedSentTxHistory(const std::string& coinUid, std::optional<AddressHistory>& history) {
-    return AppendRows(settings_, kSelectColumns + QStringLiteral(" WHERE coin_uid = :coin_uid AND direction = 1 AND mined = 0;"),
+bool VelkorDatabase::GetUnminedTxHistory(const std::string& coinUid, std::optional<AddressHistory>& history) {
+    return AppendRows(settings_, kSelectColumns + QStringLiteral(" WHERE coin_uid = :coin_uid AND mined = 0;"),
                       {{QStringLiteral(":coin_uid"), Text(coinUid)}}, history);
 }
 

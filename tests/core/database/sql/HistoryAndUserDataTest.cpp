@@ -72,7 +72,7 @@ TEST_F(TxHistoryTest, AddressListsAreStoredAsHashJoinedTextOrNull) {
     }
 }
 
-TEST_F(TxHistoryTest, UnminedSentRowsAreThoseOfTheCoinSentAndNotMined) {
+TEST_F(TxHistoryTest, UnminedRowsAreThoseOfTheCoinNotMinedSentOrReceived) {
     const struct {
         const char* coin;
         const char* hash;
@@ -87,7 +87,7 @@ TEST_F(TxHistoryTest, UnminedSentRowsAreThoseOfTheCoinSentAndNotMined) {
         ASSERT_TRUE(store.AddOrUpdateTxHistory(item));
     }
     std::optional<AddressHistory> open;
-    ASSERT_TRUE(store.GetUnminedSentTxHistory("eth", open));
+    ASSERT_TRUE(store.GetUnminedTxHistory("eth", open));
     ASSERT_TRUE(open);
     std::vector<std::string> hashes;
     for (const auto& item : open->items) {
@@ -95,13 +95,14 @@ TEST_F(TxHistoryTest, UnminedSentRowsAreThoseOfTheCoinSentAndNotMined) {
         EXPECT_EQ(item, [&] {
             TxHistoryItem expected = Item("eth", item.tx_hash);
             expected.mined = false;
+            expected.direction = item.tx_hash == "received" ? 0 : 1;
             return expected;
         }());
     }
     std::sort(hashes.begin(), hashes.end());
-    EXPECT_EQ(hashes, (std::vector<std::string>{"open", "open-too"}));
+    EXPECT_EQ(hashes, (std::vector<std::string>{"open", "open-too", "received"}));
     std::optional<AddressHistory> none;
-    ASSERT_TRUE(store.GetUnminedSentTxHistory("xmr", none));
+    ASSERT_TRUE(store.GetUnminedTxHistory("xmr", none));
     EXPECT_FALSE(none);
 }
 
