@@ -1098,6 +1098,14 @@ Vertrag: %8</translation>
         <source>%1 locked</source>
         <translation>%1 gesperrt</translation>
     </message>
+    <message>
+        <source>+%1 pending</source>
+        <translation>+%1 ausstehend</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
+        <translation>%1 %2, an dieses Konto gesendet, sind noch in keinem Block: Sie zählen, sobald sie es sind.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

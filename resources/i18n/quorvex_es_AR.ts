@@ -1098,6 +1098,14 @@ Contrato: %8</translation>
         <source>%1 locked</source>
         <translation>%1 bloqueado</translation>
     </message>
+    <message>
+        <source>+%1 pending</source>
+        <translation>+%1 pendiente</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
+        <translation>%1 %2 enviados a esta cuenta todavía no están en un bloque: cuentan en cuanto lo estén.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

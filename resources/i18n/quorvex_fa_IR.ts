@@ -1098,6 +1098,14 @@ Contract: %8</source>
         <source>%1 locked</source>
         <translation>%1 قفل‌شده</translation>
     </message>
+    <message>
+        <source>+%1 pending</source>
+        <translation>+%1 در انتظار</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
+        <translation>%1 %2 ارسال‌شده به این حساب هنوز در هیچ بلوکی نیست: به محض قرار گرفتن در بلوک حساب می‌شود.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1098,6 +1098,14 @@ Contract: %8</source>
         <source>%1 locked</source>
         <translation>%1 ロック中</translation>
     </message>
+    <message>
+        <source>+%1 pending</source>
+        <translation>+%1 保留中</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
+        <translation>このアカウントに送られた %1 %2 はまだブロックに入っていません。ブロックに入ると残高に加わります。</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1098,6 +1098,14 @@ Contract: %8</translation>
         <source>%1 locked</source>
         <translation>%1 vergrendeld</translation>
     </message>
+    <message>
+        <source>+%1 pending</source>
+        <translation>+%1 in behandeling</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
+        <translation>%1 %2 die naar deze rekening zijn gestuurd, staan nog in geen blok: ze tellen mee zodra ze erin staan.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

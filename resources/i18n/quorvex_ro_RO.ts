@@ -1098,6 +1098,14 @@ Contract: %8</translation>
         <source>%1 locked</source>
         <translation>%1 blocat</translation>
     </message>
+    <message>
+        <source>+%1 pending</source>
+        <translation>+%1 în așteptare</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
+        <translation>%1 %2 trimiși acestui cont nu sunt încă într-un bloc: contează de îndată ce sunt.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1098,6 +1098,14 @@ ID сети: %6
         <source>%1 locked</source>
         <translation>%1 заблокировано</translation>
     </message>
+    <message>
+        <source>+%1 pending</source>
+        <translation>+%1 в ожидании</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
+        <translation>%1 %2, отправленные на этот счёт, ещё не в блоке: они учитываются, как только попадут в блок.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

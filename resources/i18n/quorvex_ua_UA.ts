@@ -1098,6 +1098,14 @@ ID мережі: %6
         <source>%1 locked</source>
         <translation>%1 заблоковано</translation>
     </message>
+    <message>
+        <source>+%1 pending</source>
+        <translation>+%1 в очікуванні</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
+        <translation>%1 %2, надіслані на цей рахунок, ще не в блоці: вони враховуються, щойно потраплять у блок.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1098,6 +1098,14 @@ Contract: %8</source>
         <source>%1 locked</source>
         <translation>%1 已锁定</translation>
     </message>
+    <message>
+        <source>+%1 pending</source>
+        <translation>+%1 待确认</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
+        <translation>发送到此账户的 %1 %2 尚未进入区块：进入区块后才计入余额。</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1098,6 +1098,14 @@ Inkontileka: %8</translation>
         <source>%1 locked</source>
         <translation>%1 kukhiyiwe</translation>
     </message>
+    <message>
+        <source>+%1 pending</source>
+        <translation>+%1 kulindile</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
+        <translation>U-%1 %2 othunyelwe kule akhawunti akakabi sebhulokini: uyabalwa uma esekulo.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -5,6 +5,7 @@ namespace velkor::core {
 Balance& Balance::operator+=(const Balance& other) {
     confirmed += other.confirmed;
     unconfirmed += other.unconfirmed;
+    incoming += other.incoming;
     return *this;
 }
 

@@ -17,6 +17,10 @@ struct Balance {
     uint256_t confirmed = 0;
     // Amount not yet confirmed, in smallest units; negative while spends wait in the mempool.
     int256_t unconfirmed = 0;
+    // What others have paid the account and the chain has not mined yet, in smallest units: the
+    // account cannot count on it, so it is shown as pending, never as spendable. Each account
+    // says where it is counted (BTC-like: within `unconfirmed`; Monero: in neither field).
+    uint256_t incoming = 0;
 
     // Field by field; the unconfirmed parts add with their signs.
     Balance& operator+=(const Balance& other);

@@ -257,6 +257,9 @@ protected:
     // The work of UpdateBalance, UpdateNetworkFee and GetUtxo on the caller's thread, for tasks
     // that need their results (a task must not wait for another task of the pool).
     Balance UpdateBalanceBody();
+    // The sum of the unmined outputs to `keys` whose transactions spend none of the account's
+    // coins: what others have paid it and the chain has not mined yet. Asks the server.
+    uint256_t UnminedIncoming(const std::vector<hdwallet::KeyData>& keys);
     // The server's fee-rate estimate for confirmation within 3 blocks.
     virtual FeeInfo UpdateNetworkFeeBody();
     // The unspent outputs of every used key that has any.

@@ -412,9 +412,13 @@ Balance BitcoinAccount::UpdateBalanceBody() {
     utils::LockGuard sumLock(balance_mutex);
     Balance total;
     bool changed = false;
-    for (const auto& [keyChanged, balance] : GetBalances(GetUsedKeysList(true, true), false)) {
+    const std::vector<KeyData> keys = GetUsedKeysList(true, true);
+    for (const auto& [keyChanged, balance] : GetBalances(keys, false)) {
         total += balance;
         changed = changed || keyChanged;
+    }
+    if (total.unconfirmed != 0) {
+        total.incoming = UnminedIncoming(keys);
     }
     if (changed) {
         UpdateAddress();
@@ -427,6 +431,47 @@ Balance BitcoinAccount::UpdateBalanceBody() {
     utils::ValueCache::Set(WalletContext()->GetWalletId().text, QVariant::fromValue(total), ValueCacheKey("Balance"));
     Q_EMIT BalanceUpdated(total);
     return total;
+}
+
+uint256_t BitcoinAccount::UnminedIncoming(const std::vector<KeyData>& keys) {
+    // An unmined output to one of the account's keys is its own change when its transaction
+    // spends one of the account's coins (a payment or a swap lock it sent), which the wallet can
+    // spend at once; otherwise another's payment, which only its block makes the account's.
+    uint256_t incoming = 0;
+    std::vector<BtcUtxo> unmined;
+    for (const auto& entry : GetKeysUTXOs(keys, false)) {
+        for (const auto& utxo : entry.utxos) {
+            if (utxo.height <= 0 && utxo.value > 0) {
+                unmined.push_back(utxo);
+            }
+        }
+    }
+    if (unmined.empty()) {
+        return incoming;
+    }
+    std::vector<std::string> txHashes;
+    for (const auto& utxo : unmined) {
+        txHashes.push_back(utxo.tx_hash);
+    }
+    std::map<std::string, TransactionVerbose> txs;
+    try {
+        // What a transaction spends never changes under its id: stored copies serve.
+        txs = FetchTransactionsVerbose(txHashes, true);
+    } catch (const std::exception& e) {
+        // Unknown whose they are, none is counted as spendable.
+        VLOG_WARN(log::Accounts) << "Unmined transactions not looked up: " << e.what();
+    }
+    for (const auto& utxo : unmined) {
+        const auto tx = txs.find(utxo.tx_hash);
+        const bool own = tx != txs.end() && std::any_of(tx->second.vin.begin(), tx->second.vin.end(), [this](const auto& input) {
+                             const auto script = WitnessKeyHashSpent(input);
+                             return script && FindOwnKey(*script).has_value();
+                         });
+        if (!own) {
+            incoming += uint256_t(utxo.value);
+        }
+    }
+    return incoming;
 }
 
 std::optional<Balance> BitcoinAccount::GetLastBalance() const {

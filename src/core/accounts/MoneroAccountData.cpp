@@ -69,9 +69,22 @@ Balance MoneroAccount::UpdateBalanceBody() {
         }
     });
     CheckConnected();
+    // Not strict: the wallet's own transactions in the pool already count, their inputs as spent
+    // and their change as locked, so the balance drops by a payment's amount and fee at once,
+    // not once it is mined.
     const nlohmann::json result = observer_->SendRequestWithTimeout<monero::rpcserver::GetBalanceRequest>(
-        Recipient::RpcServer, kRequestTimeoutMs, 0, nlohmann::json::array({0}), false, true);
-    const Balance balance = monero::ReadMoneroBalance(result);
+        Recipient::RpcServer, kRequestTimeoutMs, 0, nlohmann::json::array({0}), false, false);
+    Balance balance = monero::ReadMoneroBalance(result);
+    // Payments to the wallet still in the pool are in no part of the balance: shown as pending.
+    const monero::rpcserver::GetTransfersResponse pool =
+        observer_->SendRequestWithTimeout<monero::rpcserver::GetTransfersRequest>(
+            Recipient::RpcServer, kRequestTimeoutMs, false, false, false, false, true, false, std::nullopt,
+            std::nullopt, 0, nlohmann::json::array(), false);
+    for (const auto& entry : pool.pool) {
+        if (!entry.double_spend_seen) {
+            balance.incoming += entry.amount;
+        }
+    }
     const std::optional<Balance> last = GetLastBalance();
     if (!last || *last != balance) {
         // A payment may have used the receive address: pick the first free one again.

@@ -5,10 +5,10 @@
 #include "app/utils/Log.h"
 #include "app/wallet/Wallet.h"
 #include "core/accounts/IAccount.h"
+#include "core/accounts/ShownBalance.h"
 #include "core/assets/Assets.h"
 #include "core/coins/Coin.h"
 #include "core/coins/CoinIcons.h"
-#include "core/monero/MoneroBalance.h"
 #include "core/orders/IOrder.h"
 #include "core/quotes/MarketInfo.h"
 #include "core/quotes/QuotesManager.h"
@@ -109,6 +109,11 @@ CurWalletWidget::CurWalletWidget(velkor::core::accounts::IAccount* account,
                                             "font-weight: 300;\ncolor: #b2b2c0;\n}\n") +
                                         sidebar_style::kTooltip);
     lockedBalanceLabel_->hide();
+    pendingBalanceLabel_ = MakeLabel(this, "pendingBalanceLabel",
+                                     QString("QLabel {\nfont-family: \"Roboto Mono\";\nfont-size: 11px;\n"
+                                             "font-weight: 300;\ncolor: #b2b2c0;\n}\n") +
+                                         sidebar_style::kTooltip);
+    pendingBalanceLabel_->hide();
     // The network line and the offline mark share one row that follows the layout direction:
     // the line keeps to the name's side and the mark to the far side, a gap apart. The line's
     // text may run the other way than the window (a Latin network name in a right-to-left
@@ -119,6 +124,7 @@ CurWalletWidget::CurWalletWidget(velkor::core::accounts::IAccount* account,
     infoRow->addWidget(coinInfoLabel_);
     infoRow->addStretch(1);
     infoRow->addWidget(lockedBalanceLabel_);
+    infoRow->addWidget(pendingBalanceLabel_);
     infoRow->addWidget(connectionStateLabel_);
     grid->addLayout(infoRow, 1, 2, 1, 6);
     grid->addWidget(depositAddressButton_, 2, 2, 1, 7);
@@ -271,6 +277,7 @@ void CurWalletWidget::UpdateBalanceLabel() {
         labelBalance_->setText(price);
         labelBalance_->setToolTip(usd_price_ ? price : QString());
         lockedBalanceLabel_->hide();
+        pendingBalanceLabel_->hide();
         depositAddressButton_->hide();
         return;
     }
@@ -278,6 +285,7 @@ void CurWalletWidget::UpdateBalanceLabel() {
         labelBalance_->setText(QStringLiteral("..."));
         labelBalance_->setToolTip(QString());
         lockedBalanceLabel_->hide();
+        pendingBalanceLabel_->hide();
         depositAddressButton_->show();
         return;
     }
@@ -290,16 +298,16 @@ void CurWalletWidget::UpdateBalanceLabel() {
         return;
     }
     const velkor::core::coins::CoinPrecision& precision = coin_->coin_value;
-    // An XMR balance counts the outputs the network still holds locked apart: right after a
-    // payment its change is all of it, and the unlocked part alone would read as an empty account.
-    const uint256_t locked = coin_->coin_type == velkor::core::coins::CoinType::Monero
-                                 ? velkor::core::monero::LockedPart(*balance_)
-                                 : uint256_t(0);
-    const float100_t amount = precision.FromSmallestUnits(int256_t(balance_->confirmed) + int256_t(locked));
+    // The balance drops at once by what this wallet has sent and the chain has not mined yet;
+    // what others sent it waits apart until it is mined. An XMR balance counts the outputs the
+    // network still holds locked: right after a payment its change is all of it, and the
+    // unlocked part alone would read as an empty account.
+    const velkor::core::accounts::ShownBalance shown = velkor::core::accounts::ShowBalance(*coin_, *balance_);
+    const float100_t amount = precision.FromSmallestUnits(int256_t(shown.amount));
+    const QString code = QString::fromStdString(coin_->code);
     labelBalance_->setText(QString::fromStdString(precision.ToString(amount, asset->display_digits)));
-    if (locked > 0) {
-        const float100_t lockedAmount = precision.FromSmallestUnits(int256_t(locked));
-        const QString code = QString::fromStdString(coin_->code);
+    if (shown.locked > 0) {
+        const float100_t lockedAmount = precision.FromSmallestUnits(int256_t(shown.locked));
         const QString tip =
             QObject::tr("%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its "
                         "change among them, can be sent 10 blocks after it was mined.")
@@ -313,6 +321,18 @@ void CurWalletWidget::UpdateBalanceLabel() {
     } else {
         labelBalance_->setToolTip(QString::fromStdString(precision.ToString(amount)));
         lockedBalanceLabel_->hide();
+    }
+    if (shown.pending > 0) {
+        const float100_t pendingAmount = precision.FromSmallestUnits(int256_t(shown.pending));
+        pendingBalanceLabel_->setText(QObject::tr("+%1 pending").arg(
+            QString::fromStdString(precision.ToString(pendingAmount, asset->display_digits))));
+        pendingBalanceLabel_->setToolTip(
+            QObject::tr("%1 %2 sent to this account are not yet in a block: they count once they are.")
+                .arg(QString::fromStdString(precision.ToString(pendingAmount)), code));
+        pendingBalanceLabel_->show();
+    } else {
+        pendingBalanceLabel_->setToolTip(QString());
+        pendingBalanceLabel_->hide();
     }
     depositAddressButton_->show();
 }

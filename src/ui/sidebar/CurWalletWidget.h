@@ -103,6 +103,8 @@ private:
     QLabel* connectionStateLabel_ = nullptr;
     // The locked part of an XMR balance, beside the network line; hidden when nothing is locked.
     QLabel* lockedBalanceLabel_ = nullptr;
+    // What others have paid the account that is not yet mined: not part of the balance shown.
+    QLabel* pendingBalanceLabel_ = nullptr;
     QPushButton* depositAddressButton_ = nullptr;
     QWidget* switchableWidget_ = nullptr;
 };

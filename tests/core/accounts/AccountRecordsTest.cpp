@@ -2,6 +2,7 @@
 #include "app/wallet/Wallet.h"
 #include "common/TestAccount.h"
 #include "core/accounts/IAccount.h"
+#include "core/accounts/ShownBalance.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/hdwallet/HDWallet.h"
@@ -50,6 +51,59 @@ TEST(Balance, AddsFieldByFieldWithTheSignOfTheUnconfirmedPart) {
     EXPECT_EQ(sum, (Balance{1050, -280}));
     EXPECT_NE(sum, (Balance{1050, 280}));
     EXPECT_EQ(Balance{}, (Balance{0, 0}));
+}
+
+TEST(Balance, IncomingPartsAddUp) {
+    Balance a{1000, 300};
+    a.incoming = 200;
+    Balance b{50, 20};
+    b.incoming = 20;
+    EXPECT_EQ((a + b).incoming, 220);
+    EXPECT_NE(a, (Balance{1000, 300}));
+}
+
+// What the side bar shows is what the account can spend once its own unmined sends are taken off,
+// without what others sent it that is not yet mined, read from each account type's own fields.
+TEST(ShownBalance, TakesOffOwnUnminedSendsAndKeepsOthersPaymentsApart) {
+    const auto balance = [](uint64_t confirmed, int64_t unconfirmed, uint64_t incoming) {
+        Balance b{confirmed, unconfirmed};
+        b.incoming = incoming;
+        return b;
+    };
+    const struct {
+        const char* what;
+        const char* code;
+        Balance balance;
+        uint64_t amount;
+        uint64_t locked;
+        uint64_t pending;
+    } cases[] = {
+        // BTC-like: the mempool's change is the own spend (-1000000) with its change (+489825).
+        {"btc: nothing unmined", "BTC", balance(1'000'000, 0, 0), 1'000'000, 0, 0},
+        {"btc: own send, its change back", "BTC", balance(1'000'000, -510'175, 0), 489'825, 0, 0},
+        {"btc: another's payment", "BTC", balance(1'000'000, 250'000, 250'000), 1'000'000, 0, 250'000},
+        {"btc: both", "BTC", balance(1'000'000, -260'175, 250'000), 489'825, 0, 250'000},
+        {"btc: spent more than the server still counts", "BTC", balance(100, -500, 0), 0, 0, 0},
+        {"orv: as BTC", "ORV", balance(70, -20, 5), 45, 0, 5},
+        // Ethereum: the latest block's balance and the pending state's.
+        {"eth: nothing pending", "ETH", balance(5'000, 5'000, 0), 5'000, 0, 0},
+        {"eth: own send pending", "ETH", balance(5'000, 3'900, 0), 3'900, 0, 0},
+        {"eth: a payment pending", "ETH", balance(5'000, 7'000, 0), 5'000, 0, 2'000},
+        // Monero: unlocked, the locked rest (the change of an own pool payment), the pool's
+        // payments to it.
+        {"xmr: unlocked only", "XMR", balance(9'000, 0, 0), 9'000, 0, 0},
+        {"xmr: own payment in the pool, its change locked", "XMR", balance(2'000, 3'000, 0), 5'000, 3'000, 0},
+        {"xmr: another's payment in the pool", "XMR", balance(2'000, 0, 4'000), 2'000, 0, 4'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CoinPtr coin = FindCoin(c.code, false);
+        ASSERT_TRUE(coin);
+        const velkor::core::accounts::ShownBalance shown = velkor::core::accounts::ShowBalance(*coin, c.balance);
+        EXPECT_EQ(shown.amount, c.amount);
+        EXPECT_EQ(shown.locked, c.locked);
+        EXPECT_EQ(shown.pending, c.pending);
+    }
 }
 
 TEST(FeeInfo, PrintsInWholeCoinsOfThePayingCoin) {

@@ -11,6 +11,7 @@
 #include "common/QueuedSpy.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/OrvelleAccount.h"
+#include "core/accounts/ShownBalance.h"
 #include "core/bitcoin/chain/Endorsement.h"
 #include "core/bitcoin/chain/PaymentAddress.h"
 #include "core/bitcoin/chain/Script.h"
@@ -43,6 +44,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -87,12 +89,13 @@ std::optional<Balance> LastBalance(const QueuedSpy& spy) {
     return spy.last().first().value<Balance>();
 }
 
-bool WaitBalance(BitcoinAccount& account, QueuedSpy& spy, const Balance& expected, int ms = 60000) {
+// Spins until `done`, asking the account for its balance every few seconds meanwhile.
+bool SpinAskingBalance(BitcoinAccount& account, const std::function<bool()>& done, int ms = 60000) {
     QElapsedTimer sinceAsked;
     sinceAsked.start();
     return SpinUntil(
         [&] {
-            if (LastBalance(spy) == expected) {
+            if (done()) {
                 return true;
             }
             // The periodic cycle runs every 30 s; ask now and then so the test ends early.
@@ -103,6 +106,10 @@ bool WaitBalance(BitcoinAccount& account, QueuedSpy& spy, const Balance& expecte
             return false;
         },
         ms);
+}
+
+bool WaitBalance(BitcoinAccount& account, QueuedSpy& spy, const Balance& expected, int ms = 60000) {
+    return SpinAskingBalance(account, [&] { return LastBalance(spy) == expected; }, ms);
 }
 
 // The history row the store keeps of a transaction.
@@ -1769,6 +1776,53 @@ TEST_P(RegtestChain, ASentPaymentsRowTurnsMinedWithItsBlockBeforeTheNextHistoryP
     EXPECT_GT(mined.timestamp, 0);
     EXPECT_EQ(mined.amount, "0.003");
     EXPECT_EQ(mined.to, sent.to);
+    observer->Stop();
+}
+
+// With no block coming, the balance the wallet shows drops at once by the amount and fee of a
+// payment it sent, and what another wallet pays it waits apart as pending until its block makes it
+// the account's. The received row, listed before its block, turns mined with that block, with no
+// periodic pass in between.
+TEST_P(RegtestChain, ShownBalanceDropsByOwnUnminedSendsAndOthersPaymentsWaitAsPending) {
+    const bool orvelle = GetParam() == ElectrumChain::Kind::Orvelle;
+    const std::string hrp = orvelle ? "torv" : "tb";
+    BitcoinAccount* connected = nullptr;
+    bitcoin::BitcoinObserver* observer = nullptr;
+    const auto wallet = OpenConnected(connected, observer);
+    auto& account = *connected;
+    QueuedSpy balances(&account, &IAccount::BalanceUpdated);
+    Fund(CurrentAddress(account), hrp, 1'000'000);
+    ASSERT_TRUE(WaitBalance(account, balances, Balance{1'000'000, 0}));
+    const auto shown = [&] {
+        const auto last = LastBalance(balances);
+        return last ? ShowBalance(*account.GetCoin(), *last) : ShownBalance{};
+    };
+    const auto waitShown = [&](const uint256_t& amount, const uint256_t& pending) {
+        return SpinAskingBalance(account, [&] {
+            const ShownBalance now = shown();
+            return now.amount == amount && now.pending == pending;
+        });
+    };
+
+    BitcoinAccount::SendBuildParams send;
+    send.address = ForeignAddress(hrp);
+    send.amount = 300'000;
+    send.fee_info = FeeInfo{account.GetCoin(), 2000};
+    const auto built = Await(account.BuildTransactionForSend(send));
+    ASSERT_FALSE(built.has_error) << built.error;
+    (void)Await(account.SendTransaction(built.ToTransactionData()));
+    const uint256_t left = 1'000'000 - 300'000 - built.fee;
+    EXPECT_TRUE(waitShown(left, 0)) << "shown " << shown().amount << " pending " << shown().pending;
+
+    const QString paid = Fund(CurrentAddress(account), hrp, 250'000, false).txid;
+    EXPECT_TRUE(waitShown(left, 250'000)) << "shown " << shown().amount << " pending " << shown().pending;
+    Await(account.UpdateHistory());
+    EXPECT_EQ(StoredHistory(*wallet, paid.toStdString()).direction, 0);
+    EXPECT_FALSE(StoredHistory(*wallet, paid.toStdString()).mined);
+
+    chain_->Mine(1);
+    EXPECT_TRUE(waitShown(left + 250'000, 0)) << "shown " << shown().amount << " pending " << shown().pending;
+    EXPECT_TRUE(SpinUntil([&] { return StoredHistory(*wallet, paid.toStdString()).mined; }, 60000));
     observer->Stop();
 }
 

@@ -16,6 +16,7 @@
 #include "common/TestCertificates.h"
 #include "common/QueuedSpy.h"
 #include "core/accounts/MoneroAccount.h"
+#include "core/accounts/ShownBalance.h"
 #include "core/appdata/AppData.h"
 #include "core/coins/Coin.h"
 #include "core/database/IVelkorDatabase.h"
@@ -618,6 +619,32 @@ TEST_F(MoneroAccountPaidChain, ASendWithoutAnAnswerMayBeOutAndOnlyARefusalIsRefu
     const QJsonArray pool =
         velkor::test::PostJson(chain_->RpcUrl() + "/get_transaction_pool_hashes", {}).value("tx_hashes").toArray();
     EXPECT_EQ(pool, QJsonArray{QString::fromStdString(built.data.transfer_response->tx_hash)});
+}
+
+// The balance the wallet shows drops by a payment's amount and fee as soon as it is out, not once
+// its block comes: the wallet's own pool transaction spends its inputs and locks its change.
+TEST_F(MoneroAccountPaidChain, TheShownBalanceDropsByAPaymentAndItsFeeBeforeItsBlock) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndBuild(1000000000000));
+    MoneroAccount* account = account_;
+    const auto shown = [&](const Balance& balance) { return ShowBalance(*account->GetCoin(), balance).amount; };
+    const uint256_t before = shown(Await(account->UpdateBalance()));
+    const std::string txid = Await(account->SendTransaction(built_.data));
+    const QJsonArray pool =
+        velkor::test::PostJson(chain_->RpcUrl() + "/get_transaction_pool_hashes", {}).value("tx_hashes").toArray();
+    ASSERT_EQ(pool, QJsonArray{QString::fromStdString(txid)});
+    EXPECT_EQ(shown(Await(account->UpdateBalance())), before - built_.data.total_amount);
+    chain_->Mine(1);
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            const std::optional<TxHistoryItem> row = [&] {
+                std::optional<TxHistoryItem> item;
+                wallet_->GetDatabase()->GetTxHistory(txid, item);
+                return item;
+            }();
+            return row && row->mined;
+        },
+        60000));
+    EXPECT_EQ(shown(Await(account->UpdateBalance())), before - built_.data.total_amount);
 }
 
 // The history pass runs minutes apart: a transfer the wallet sent shows mined once the account

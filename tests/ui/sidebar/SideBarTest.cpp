@@ -200,12 +200,28 @@ TEST(CurWalletWidget, ShowsBalancesWithTheAssetsDigitsAndPricesTrimmed) {
     b.btc->EmitBalanceFromPool(Balance{0, 0});
     ASSERT_TRUE(WaitUntil([&] { return b.Value(0) != "..."; }, 5000));
     EXPECT_EQ(b.Value(0), "0");
-    // BTC shows five decimals, its tooltip all eight; the unconfirmed part is not shown.
-    b.btc->EmitBalanceFromPool(Balance{123456789, -5000});
+    // BTC shows five decimals, its tooltip all eight.
+    b.btc->EmitBalanceFromPool(Balance{123456789, 0});
     ASSERT_TRUE(WaitUntil([&] { return b.Value(0) == "1.23456"; }, 5000));
     EXPECT_EQ(b.Child(b.Entry(0), "labelBalance")->toolTip(), "1.23456789");
-    // A token of 6 decimals shown with 2.
-    b.usdt->EmitBalanceFromPool(Balance{1234567, 0});
+    QLabel* pending = b.Child(b.Entry(0), "pendingBalanceLabel");
+    EXPECT_FALSE(pending->isVisibleTo(b.Entry(0)));
+    // A payment this wallet sent and the chain has not mined yet counts at once, its fee too.
+    b.btc->EmitBalanceFromPool(Balance{123456789, -5000});
+    ASSERT_TRUE(WaitUntil([&] { return b.Value(0) == "1.23451"; }, 5000));
+    EXPECT_EQ(b.Child(b.Entry(0), "labelBalance")->toolTip(), "1.23451789");
+    EXPECT_FALSE(pending->isVisibleTo(b.Entry(0)));
+    // What another wallet sent waits apart until it is mined.
+    Balance incoming{123456789, 250000};
+    incoming.incoming = 250000;
+    b.btc->EmitBalanceFromPool(incoming);
+    ASSERT_TRUE(WaitUntil([&] { return b.Value(0) == "1.23456"; }, 5000));
+    EXPECT_TRUE(pending->isVisibleTo(b.Entry(0)));
+    EXPECT_EQ(pending->text(), "+0.0025 pending");
+    EXPECT_TRUE(pending->toolTip().startsWith("0.0025 BTC sent to this account")) << pending->toolTip().toStdString();
+    // A token of 6 decimals shown with 2; an ERC-20 balance is what both the latest block and the
+    // pending state hold.
+    b.usdt->EmitBalanceFromPool(Balance{1234567, 1234567});
     ASSERT_TRUE(WaitUntil([&] { return b.Value(2) == "1.23"; }, 5000));
     EXPECT_EQ(b.Child(b.Entry(2), "labelBalance")->toolTip(), "1.234567");
 
