@@ -43,6 +43,12 @@ public:
     // does not check the token transfer's result. 411 bytes with terms of the stated widths.
     static Bytes Erc20CreationCode(const Terms& terms, const uint256_t& amount, const std::string& tokenAddress);
 
+    // The topics of the contract's two events, as the node writes them: the event's name
+    // right-padded to a word. A redeem logs "redeemed" with the secret as data, a refund
+    // "refunded" without data.
+    static constexpr const char* kRedeemedTopic = "0x72656465656d6564000000000000000000000000000000000000000000000000";
+    static constexpr const char* kRefundedTopic = "0x726566756e646564000000000000000000000000000000000000000000000000";
+
     // Size of the runtime part, which starts after the 15-byte loader.
     static constexpr size_t kNativeRuntimeSize = 296;
     static constexpr size_t kErc20RuntimeSize = 396;

@@ -13,8 +13,6 @@ namespace velkor::core::statemachine::swaps::coinswap::v1::ethcontract {
 using velkor::core::ethereum::web3::TransactionLog;
 using boost::multiprecision::uint256_t;
 
-const char* const kRedeemedTopic = "0x72656465656d6564000000000000000000000000000000000000000000000000";
-const char* const kRefundedTopic = "0x726566756e646564000000000000000000000000000000000000000000000000";
 const char* const kTransferTopic = "0xddf252ad1be2c89b69c2b068fc378daa952ba7f163c4a11628f55a4df523b3ef";
 
 namespace {

@@ -12,6 +12,7 @@
 // value of a native contract.
 
 #include "core/ethereum/web3/TransactionLog.h"
+#include "protocol/ethereum/SwapContract.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
 
@@ -22,10 +23,9 @@
 
 namespace velkor::core::statemachine::swaps::coinswap::v1::ethcontract {
 
-// The topics of the contract's two events (their names right-padded to a word) and of an ERC-20
-// transfer, as the node writes them.
-extern const char* const kRedeemedTopic;
-extern const char* const kRefundedTopic;
+// The topics of the contract's two events and of an ERC-20 transfer, as the node writes them.
+inline constexpr const char* kRedeemedTopic = velkor::protocol::ethereum::SwapContract::kRedeemedTopic;
+inline constexpr const char* kRefundedTopic = velkor::protocol::ethereum::SwapContract::kRefundedTopic;
 extern const char* const kTransferTopic;
 
 // One logged call of the contract.
