@@ -2008,5 +2008,13 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
         <source>Not mined</source>
         <translation>Nicht gemint</translation>
     </message>
+    <message>
+        <source>Swap contract call</source>
+        <translation>Aufruf des Swap-Vertrags</translation>
+    </message>
+    <message>
+        <source>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</source>
+        <translation>Ein Aufruf des Swap-Vertrags: Er bewegt kein %1, nur seine Netzwerkgebühr wird bezahlt.</translation>
+    </message>
 </context>
 </TS>

@@ -2008,5 +2008,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>Not mined</source>
         <translation>Not mined</translation>
     </message>
+    <message>
+        <source>Swap contract call</source>
+        <translation>Swap contract call</translation>
+    </message>
+    <message>
+        <source>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</source>
+        <translation>A call of a swap's contract: it moves no %1, only its network fee is paid.</translation>
+    </message>
 </context>
 </TS>

@@ -2008,5 +2008,13 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
         <source>Not mined</source>
         <translation>Sin minar</translation>
     </message>
+    <message>
+        <source>Swap contract call</source>
+        <translation>Llamada al contrato del swap</translation>
+    </message>
+    <message>
+        <source>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</source>
+        <translation>Una llamada al contrato del swap: no mueve %1, solo se paga su comisión de red.</translation>
+    </message>
 </context>
 </TS>

@@ -2008,5 +2008,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>Not mined</source>
         <translation>استخراج‌نشده</translation>
     </message>
+    <message>
+        <source>Swap contract call</source>
+        <translation>فراخوانی قرارداد مبادله</translation>
+    </message>
+    <message>
+        <source>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</source>
+        <translation>فراخوانی قرارداد مبادله: هیچ %1 جابه‌جا نمی‌کند و فقط کارمزد شبکهٔ آن پرداخت می‌شود.</translation>
+    </message>
 </context>
 </TS>

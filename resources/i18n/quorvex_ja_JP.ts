@@ -2008,5 +2008,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>Not mined</source>
         <translation>未採掘</translation>
     </message>
+    <message>
+        <source>Swap contract call</source>
+        <translation>スワップコントラクトの呼び出し</translation>
+    </message>
+    <message>
+        <source>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</source>
+        <translation>スワップのコントラクトの呼び出しです。%1 は移動せず、ネットワーク手数料のみが支払われます。</translation>
+    </message>
 </context>
 </TS>

@@ -2008,5 +2008,13 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
         <source>Not mined</source>
         <translation>Niet gemined</translation>
     </message>
+    <message>
+        <source>Swap contract call</source>
+        <translation>Aanroep van het swapcontract</translation>
+    </message>
+    <message>
+        <source>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</source>
+        <translation>Een aanroep van het swapcontract: er wordt geen %1 verplaatst, alleen de netwerkkosten worden betaald.</translation>
+    </message>
 </context>
 </TS>

@@ -2008,5 +2008,13 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
         <source>Not mined</source>
         <translation>Não minerada</translation>
     </message>
+    <message>
+        <source>Swap contract call</source>
+        <translation>Chamada ao contrato de swap</translation>
+    </message>
+    <message>
+        <source>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</source>
+        <translation>Uma chamada ao contrato de swap: não move %1, apenas a taxa de rede é paga.</translation>
+    </message>
 </context>
 </TS>

@@ -2008,5 +2008,13 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
         <source>Not mined</source>
         <translation>Neminată</translation>
     </message>
+    <message>
+        <source>Swap contract call</source>
+        <translation>Apel al contractului de swap</translation>
+    </message>
+    <message>
+        <source>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</source>
+        <translation>Un apel al contractului de swap: nu mută niciun %1, se plătește doar comisionul de rețea.</translation>
+    </message>
 </context>
 </TS>

@@ -2008,5 +2008,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>Not mined</source>
         <translation>Не добыта</translation>
     </message>
+    <message>
+        <source>Swap contract call</source>
+        <translation>Вызов контракта свопа</translation>
+    </message>
+    <message>
+        <source>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</source>
+        <translation>Вызов контракта свопа: он не перемещает %1, оплачивается только комиссия сети.</translation>
+    </message>
 </context>
 </TS>

@@ -2008,5 +2008,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>Not mined</source>
         <translation>Не видобута</translation>
     </message>
+    <message>
+        <source>Swap contract call</source>
+        <translation>Виклик контракту свопу</translation>
+    </message>
+    <message>
+        <source>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</source>
+        <translation>Виклик контракту свопу: він не переміщує %1, сплачується лише комісія мережі.</translation>
+    </message>
 </context>
 </TS>

@@ -2008,5 +2008,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>Not mined</source>
         <translation>未打包</translation>
     </message>
+    <message>
+        <source>Swap contract call</source>
+        <translation>兑换合约调用</translation>
+    </message>
+    <message>
+        <source>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</source>
+        <translation>兑换合约的调用：不转移任何 %1，只支付网络手续费。</translation>
+    </message>
 </context>
 </TS>

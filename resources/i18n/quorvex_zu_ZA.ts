@@ -2008,5 +2008,13 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
         <source>Not mined</source>
         <translation>Akumbiwanga</translation>
     </message>
+    <message>
+        <source>Swap contract call</source>
+        <translation>Ukubiza inkontileka yokushintshana</translation>
+    </message>
+    <message>
+        <source>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</source>
+        <translation>Ukubiza inkontileka yokushintshana: akuhambisi %1, kukhokhwa imali yenethiwekhi kuphela.</translation>
+    </message>
 </context>
 </TS>

@@ -69,6 +69,10 @@ QString EthereumChain::ExplorerUrl() const {
     return process_.Endpoint("explorer");
 }
 
+void EthereumChain::RefuseInternalList(bool refused) const {
+    process_.Control("refuse_internal_list", QJsonObject{{"refused", refused}});
+}
+
 void EthereumChain::StopNode() const {
     process_.Control("stop_node");
 }

@@ -71,6 +71,10 @@ public:
     void KeepBlocksComing(int maxAgeSeconds = 2);
     void StopBlocks();
 
+    // Makes the explorer stand-in answer its internal-transfer list with NOTOK "historical state
+    // is not available" (true) or with the list again (false).
+    void RefuseInternalList(bool refused) const;
+
     // Stops the node, and starts it again on the same ports and data (waiting until it answers).
     void StopNode() const;
     void StartNode() const;

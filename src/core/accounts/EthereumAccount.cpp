@@ -15,6 +15,8 @@
 #include "core/ethereum/etherscan/RequestEthContractHistoryResult.h"
 #include "core/ethereum/etherscan/RequestEthHistoryResult.h"
 #include "core/ethereum/solidity/AbstractType.h"
+#include "core/ethereum/web3/BuildRequestText.h"
+#include "core/ethereum/web3/RequestBalanceAt.h"
 #include "core/ethereum/web3/RequestBalanceLatest.h"
 #include "core/ethereum/web3/RequestBalancePending.h"
 #include "core/ethereum/web3/RequestBlockNumberResult.h"
@@ -25,6 +27,7 @@
 #include "core/ethereum/web3/RequestSimulatedGas.h"
 #include "core/ethereum/web3/RequestGasPriceResult.h"
 #include "core/ethereum/web3/RequestTransactionByHash.h"
+#include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
 #include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
 #include "core/ethereum/web3/RequestNonceResultLatest.h"
 #include "core/ethereum/web3/RequestNonceResultPending.h"
@@ -39,6 +42,7 @@
 #include "core/transaction/EthBuildParams.h"
 #include "core/transaction/EthBuildResult.h"
 #include "core/transaction/EthSendResult.h"
+#include "protocol/ethereum/SwapContract.h"
 
 #include <QTimer>
 
@@ -508,7 +512,63 @@ void EthereumAccount::ConfirmSentTransactions() {
             mined.emplace(row.tx_hash, time->second);
         }
         return mined;
-    });
+    }, [this](TxHistoryItem& row) { RestateContractPayout(row); });
+}
+
+void EthereumAccount::RestateContractPayout(TxHistoryItem& row) {
+    const bool zero = !row.amount.empty() &&
+                      std::all_of(row.amount.begin(), row.amount.end(), [](char c) { return c == '0' || c == '.'; });
+    if (coin->token_standard != coins::TokenStandard::None || row.direction != 1 || !zero || !row.to ||
+        row.to->size() != 1) {
+        return;
+    }
+    try {
+        const std::string contract = utils::ToLower(row.to->front());
+        const ethereum::web3::TransactionReceiptResponse receipt =
+            observer->SendRequestWithTimeout<ethereum::web3::RequestTransactionReceiptByHash>(-1, row.tx_hash);
+        // Only a call the contract logged as its redeem or refund can have paid anything out.
+        const auto& logs = receipt.logs.value_or(std::vector<ethereum::web3::TransactionLog>{});
+        const bool paidOut = std::any_of(logs.begin(), logs.end(), [&](const ethereum::web3::TransactionLog& log) {
+            if (log.removed.value_or(false) || utils::ToLower(log.address.value_or(std::string())) != contract ||
+                !log.topics || log.topics->empty()) {
+                return false;
+            }
+            const std::string topic = utils::ToLower(log.topics->front());
+            return topic == velkor::protocol::ethereum::SwapContract::kRedeemedTopic ||
+                   topic == velkor::protocol::ethereum::SwapContract::kRefundedTopic;
+        });
+        const uint256_t block = ethereum::web3::ReadQuantity(receipt.blockNumber);
+        if (!paidOut || block == 0 || !receipt.effectiveGasPrice) {
+            return;
+        }
+        // Judged by the value moved, not by the log: a second call of a spent contract logs too
+        // and moves nothing. What left the contract in the block reached this account when the
+        // account's own balance moved by exactly that, less the call's gas.
+        const std::string own = RequireAddress();
+        const auto balanceAt = [&](const std::string& holder, const uint256_t& at) {
+            return observer->SendRequestWithTimeout<ethereum::web3::RequestBalanceAt>(-1, holder,
+                                                                                      HexQuantity(QuantityToHex(at, 1)));
+        };
+        const uint256_t contractBefore = balanceAt(contract, block - 1);
+        const uint256_t contractAfter = balanceAt(contract, block);
+        if (contractBefore <= contractAfter) {
+            return;
+        }
+        const uint256_t moved = contractBefore - contractAfter;
+        const uint256_t gas = ethereum::web3::ReadQuantity(receipt.gasUsed) *
+                              ethereum::web3::ReadQuantity(*receipt.effectiveGasPrice);
+        if (balanceAt(own, block) + gas != balanceAt(own, block - 1) + moved) {
+            return;
+        }
+        row.direction = 0;
+        row.amount = coin->coin_value.ToString(coin->coin_value.FromSmallestUnits(moved));
+        row.from = std::vector<std::string>{contract};
+        row.to = std::vector<std::string>{own};
+    } catch (const std::exception& e) {
+        // A node without the state of those blocks cannot tell: the row stays the call it is, and
+        // the explorer's list of internal transfers names the payment when it can.
+        VLOG_VERBOSE(log::Accounts) << "Payout of contract call " << row.tx_hash << " not read: " << e.what();
+    }
 }
 
 std::future<AddressHistory> EthereumAccount::UpdateHistory() {

@@ -228,6 +228,12 @@ protected:
     // and marks those rows mined at the block's time (ConfirmSentPayments). Blocks on the network;
     // never throws.
     void ConfirmSentTransactions();
+    // A mined row of a call this account sent that carries no ether, to a swap's contract that
+    // logged its redeem or refund in the call, becomes the payment the call made it: what left
+    // the contract in that block, received from the contract, once the account's own balance
+    // shows it arrived (less the gas). The node's receipt and balances tell it; the explorer's
+    // internal transfers may fail or lag. Left as it is when the node cannot tell.
+    void RestateContractPayout(TxHistoryItem& row);
     // Lists a transaction just broadcast in the history at once (RecordSentPayment) instead of at
     // the next history pass, minutes later; a failure is only logged.
     void RecordSent(const dev::eth::TransactionBase& transaction);

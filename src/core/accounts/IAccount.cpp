@@ -46,7 +46,7 @@ void IAccount::RecordSentPayment(const AddressHistory& sent) {
     }
 }
 
-void IAccount::ConfirmSentPayments(const MinedTimes& mined) {
+void IAccount::ConfirmSentPayments(const MinedTimes& mined, const RestateRow& restate) {
     try {
         const auto database = wallet != nullptr ? WalletContext()->GetDatabase() : nullptr;
         if (!database || !coin) {
@@ -72,6 +72,9 @@ void IAccount::ConfirmSentPayments(const MinedTimes& mined) {
                 item.mined = true;
                 if (found->second > 0) {
                     item.timestamp = found->second;
+                }
+                if (restate) {
+                    restate(item);
                 }
                 if (!database->AddOrUpdateTxHistory(item)) {
                     VLOG_ERROR(log::Database) << "Mined transaction " << item.tx_hash << " not stored";

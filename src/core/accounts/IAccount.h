@@ -170,8 +170,11 @@ protected:
     // mined as mined, at their block's time, for those that `mined` finds in a block, and
     // announces them by HistoryUpdated: a row turns mined once its account learns of a block or
     // of a balance change, rather than at the next history pass, minutes later, and a received
-    // row stored before its block is never left marked unmined. Any thread; never throws.
-    void ConfirmSentPayments(const MinedTimes& mined);
+    // row stored before its block is never left marked unmined. `restate`, when given, may
+    // correct a mined row from the chain before it is stored (what a contract call moved). Any
+    // thread; never throws.
+    using RestateRow = std::function<void(TxHistoryItem& row)>;
+    void ConfirmSentPayments(const MinedTimes& mined, const RestateRow& restate = {});
     // Runs `check` (the account's ConfirmSentPayments) as a task on the pool, unless one is queued
     // and not yet started: a burst of notifications asks the chain once, not once each.
     void QueueSentPaymentsCheck(std::function<void()> check);

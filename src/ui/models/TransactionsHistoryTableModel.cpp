@@ -48,6 +48,17 @@ QVariant TransactionStyleData(int row, int column, int role) {
     }
 }
 
+// A transaction this wallet sent that moves no value of the coin: on an Ethereum chain, a call of
+// a swap's contract (a token contract's creation, a redeem or refund of tokens) that pays only
+// its gas. It is no payment of nothing.
+bool IsValuelessCall(const core::TxHistoryItem& row, const core::coins::Coin* coin) {
+    if (row.direction != 1 || coin == nullptr || coin->coin_type != core::coins::CoinType::Ethereum ||
+        row.amount.empty()) {
+        return false;
+    }
+    return std::all_of(row.amount.begin(), row.amount.end(), [](char c) { return c == '0' || c == '.'; });
+}
+
 }  // namespace
 
 TransactionsHistoryTableModel::TransactionsHistoryTableModel(core::wallet::Wallet* wallet, QObject* parent)
@@ -206,6 +217,9 @@ QVariant TransactionsHistoryTableModel::data(const QModelIndex& index, int role)
     switch (index.column()) {
         case kDirectionColumn:
             if (role == Qt::DecorationRole) {
+                if (IsValuelessCall(*row, coin().get())) {
+                    return {};
+                }
                 // One icon per file, so its drawing at a size is made once, not at every paint of
                 // every row.
                 return velkor::widgets::SharedIcon(row->direction == 0
@@ -224,6 +238,12 @@ QVariant TransactionsHistoryTableModel::data(const QModelIndex& index, int role)
         case kAmountColumn:
             if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
                 if (const auto found = coin()) {
+                    if (IsValuelessCall(*row, found.get())) {
+                        return role == Qt::DisplayRole
+                                   ? tr("Swap contract call")
+                                   : tr("A call of a swap's contract: it moves no %1, only its network fee is paid.")
+                                         .arg(QString::fromStdString(found->code));
+                    }
                     return QStringLiteral("%1 %2").arg(QString::fromStdString(row->amount),
                                                        QString::fromStdString(found->code));
                 }

@@ -248,6 +248,18 @@ func startEthereum(ctx context.Context, o options) (chain, error) {
 	// stop_node and start_node take the node away and bring it back on the same ports and data,
 	// for tests of what a wallet does while its node is gone.
 	if e.control, err = startControl(map[string]controlHandler{
+		// {"refused": true} makes the explorer refuse its internal-transfer list until it is
+		// called again with false.
+		"refuse_internal_list": func(p json.RawMessage) (any, error) {
+			var m struct {
+				Refused bool `json:"refused"`
+			}
+			if err := json.Unmarshal(p, &m); err != nil {
+				return nil, err
+			}
+			e.explorer.internalRefused.Store(m.Refused)
+			return true, nil
+		},
 		"stop_node": func(json.RawMessage) (any, error) {
 			e.mu.Lock()
 			defer e.mu.Unlock()

@@ -8,6 +8,7 @@ import (
 	"net/http"
 	"strconv"
 	"strings"
+	"sync/atomic"
 	"time"
 )
 
@@ -19,6 +20,9 @@ type explorer struct {
 	rpc    *rpcClient
 	server *http.Server
 	url    string
+	// internalRefused makes txlistinternal answer NOTOK "historical state is not available", as
+	// a public explorer does when its node has pruned the state its traces need.
+	internalRefused atomic.Bool
 }
 
 // The topic of Transfer(address,address,uint256).
@@ -132,6 +136,10 @@ func (x *explorer) serve(w http.ResponseWriter, r *http.Request) {
 	}
 	if module != "account" {
 		x.fail(w, "Error! Missing Or invalid Module name")
+		return
+	}
+	if action == "txlistinternal" && x.internalRefused.Load() {
+		x.fail(w, "historical state is not available")
 		return
 	}
 	address := strings.ToLower(q.Get("address"))

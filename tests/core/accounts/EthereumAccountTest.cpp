@@ -12,6 +12,7 @@
 #include "chains/EthRpcForwarder.h"
 #include "chains/EthereumChain.h"
 #include "chains/SpinUntil.h"
+#include "protocol/ethereum/SwapContract.h"
 #include "common/FastWalletKey.h"
 #include "common/HeldPool.h"
 #include "common/NoNetworkConfig.h"
@@ -36,9 +37,13 @@
 #include "core/transaction/EthSendResult.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -420,6 +425,107 @@ TEST_F(EthereumAccountTest, HistoryShowsEveryTransferOnceWithItsDirection) {
     }
     EXPECT_EQ(listed.count(outgoing.toStdString()), 1u);
     EXPECT_EQ(tokenHistory.items.size(), 1u);
+}
+
+// An explorer that refuses its internal-transfer list ("historical state is not available") fails
+// the pass at once with its reason: no row is built without the list, so a payment that reached
+// the account inside a contract call is never listed as nothing; the next pass lists it.
+TEST_F(EthereumAccountTest, AnExplorerRefusingInternalTransfersFailsThePassAndTheNextOneListsThePayment) {
+    Connect();
+    const auto funders = chain_.Accounts();
+    const QString forwarder = chain_.Deploy(funders[0], QStringLiteral("Forwarder"));
+    auto* eth = Make<EthereumAccount>(Coin("ETH"));
+    const QString own = QString::fromStdString(*eth->GetCurrentAddress());
+    chain_.RefuseInternalList(true);
+    auto allow = qScopeGuard([&] { chain_.RefuseInternalList(false); });
+    const QByteArray forward = QByteArray::fromHex("101e8952" + own.mid(2).rightJustified(64, '0').toLatin1());
+    const QString internal =
+        chain_.Send(funders[1], forwarder, QString::fromStdString((3 * kEther / 10).str()), forward, 100000);
+    ASSERT_EQ(Receipt(internal)["status"].toString(), "0x1");
+    const auto row = [&] {
+        std::optional<TxHistoryItem> item;
+        EXPECT_TRUE(wallet_->GetDatabase()->GetTxHistory(internal.toStdString(), item));
+        return item;
+    };
+
+    QElapsedTimer took;
+    took.start();
+    try {
+        (void)Await(eth->UpdateHistory());
+        ADD_FAILURE() << "a pass without the internal-transfer list succeeded";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("historical state is not available"), std::string::npos) << e.what();
+    }
+    EXPECT_LT(took.elapsed(), 10000) << "the refusal was waited out as a time-out";
+    EXPECT_FALSE(row().has_value());
+
+    chain_.RefuseInternalList(false);
+    allow.dismiss();
+    (void)Await(eth->UpdateHistory());
+    const std::optional<TxHistoryItem> listed = row();
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(listed->direction, 0);
+    EXPECT_EQ(listed->amount, "0.3");
+    EXPECT_EQ(listed->from, std::vector<std::string>{forwarder.toLower().toStdString()});
+}
+
+// The redeem of a swap's contract is a call that carries no ether and pays the account what the
+// contract held. With the explorer refusing its internal transfers, the node's receipt, the
+// contract's log and the balances make its row the payment received, once mined; a second redeem
+// of the spent contract logs too and moves nothing: it stays the call it is.
+TEST_F(EthereumAccountTest, ARedeemItSendsIsListedAsThePaymentItReceivedFromTheNode) {
+    Connect();
+    const auto funders = chain_.Accounts();
+    auto* eth = Make<EthereumAccount>(Coin("ETH"));
+    const QString own = QString::fromStdString(*eth->GetCurrentAddress());
+    const QString funding = chain_.Send(funders[0], own, QString::fromStdString(kEther.str()));
+    ASSERT_EQ(Receipt(funding)["status"].toString(), "0x1");
+    chain_.RefuseInternalList(true);
+    const auto allow = qScopeGuard([&] { chain_.RefuseInternalList(false); });
+
+    QByteArray secret(32, '\0');
+    for (int i = 0; i < secret.size(); ++i) {
+        secret[i] = static_cast<char>(i * 7 + 1);
+    }
+    velkor::protocol::ethereum::SwapContract::Terms terms;
+    terms.secretHash = QCryptographicHash::hash(secret, QCryptographicHash::Sha256).toHex().toStdString();
+    terms.lockTime = static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch() + 3600);
+    terms.redeemAddress = own.toStdString();
+    terms.refundAddress = funders[0].address.toStdString();
+    const auto code = velkor::protocol::ethereum::SwapContract::NativeCreationCode(terms);
+    const QString created = chain_.Send(funders[0], {}, QString::fromStdString((kEther / 4).str()),
+                                        QByteArray(reinterpret_cast<const char*>(code.data()), static_cast<qsizetype>(code.size())),
+                                        150000);
+    const QString contract = Receipt(created)["contractAddress"].toString();
+    ASSERT_FALSE(contract.isEmpty());
+
+    const auto redeem = [&] {
+        dev::eth::TransactionDraft call;
+        call.to = dev::toAddress(contract.toStdString());
+        call.value = 0;
+        call.data = dev::bytes(secret.begin(), secret.end());
+        return velkor::test::SendThroughAccount(*eth, chain_, call);
+    };
+    const QString redeemed = redeem();
+    ASSERT_EQ(Receipt(redeemed)["status"].toString(), "0x1");
+    const QString again = redeem();
+    ASSERT_EQ(Receipt(again)["status"].toString(), "0x1");
+
+    const auto row = [&](const QString& hash) {
+        std::optional<TxHistoryItem> item;
+        EXPECT_TRUE(wallet_->GetDatabase()->GetTxHistory(hash.toStdString(), item));
+        return item.value_or(TxHistoryItem{});
+    };
+    ASSERT_TRUE(velkor::test::SpinUntil([&] { return row(redeemed).mined && row(again).mined; }, 45000));
+    const TxHistoryItem payment = row(redeemed);
+    EXPECT_EQ(payment.direction, 0);
+    EXPECT_EQ(payment.amount, "0.25");
+    EXPECT_EQ(payment.from, std::vector<std::string>{contract.toLower().toStdString()});
+    EXPECT_EQ(payment.to, std::vector<std::string>{own.toLower().toStdString()});
+    const TxHistoryItem call = row(again);
+    EXPECT_EQ(call.direction, 1);
+    EXPECT_EQ(call.amount, "0");
+    EXPECT_EQ(call.to, std::vector<std::string>{contract.toLower().toStdString()});
 }
 
 TEST_F(EthereumAccountTest, ContractCreationsAndCallsItSendsAreListedOnceAndTurnMinedWithTheirBlocks) {

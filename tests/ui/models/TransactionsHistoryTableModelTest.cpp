@@ -114,6 +114,32 @@ TEST(TransactionsHistoryTableModel, LoadsTheStoredHistoryUnminedFirstThenNewestF
     EXPECT_FALSE(model.headerData(0, Qt::Horizontal).isValid());
 }
 
+// A call of a swap's contract that this wallet sent and that moved no ether (a token contract's
+// creation, a second redeem) reads as that call, not as a payment of nothing; an ether payment,
+// a received row and a zero row of another coin read as amounts.
+TEST(TransactionsHistoryTableModel, ACallThatMovedNoEtherReadsAsTheSwapsCall) {
+    History h;
+    const std::string eth = velkor::test::TestnetCoin(*h.wallet->GetCoins(), "ETH")->coin_uid;
+    const int64_t may = QDateTime(QDate(2026, 5, 4), QTime(13, 7)).toSecsSinceEpoch();
+    h.Store(History::Item("call", eth, may, "0", 1, {"0xme"}, {"0xcontract"}));
+    h.Store(History::Item("paid", eth, may - 60, "0.5", 1, {"0xme"}, {"0xother"}));
+    h.Store(History::Item("redeem", eth, may - 120, "0.5", 0, {"0xcontract"}, {"0xme"}));
+    h.Store(History::Item("btc-zero", h.btc, may - 180, "0", 1));
+    TransactionsHistoryTableModel model(h.wallet.get());
+    ASSERT_TRUE(WaitUntil([&] { return model.rowCount() == 4; }, 5000));
+    ASSERT_EQ(Hashes(model), (std::vector<std::string>{"call", "paid", "redeem", "btc-zero"}));
+    using M = TransactionsHistoryTableModel;
+    EXPECT_EQ(Cell(model, 0, M::kAmountColumn), "Swap contract call");
+    EXPECT_TRUE(Cell(model, 0, M::kAmountColumn, Qt::ToolTipRole).contains("moves no ETH"));
+    EXPECT_FALSE(model.index(0, M::kDirectionColumn).data(Qt::DecorationRole).isValid());
+    EXPECT_EQ(Cell(model, 0, M::kAddressColumn), "0xcontract");
+    EXPECT_EQ(Cell(model, 1, M::kAmountColumn), "0.5 ETH");
+    EXPECT_TRUE(model.index(1, M::kDirectionColumn).data(Qt::DecorationRole).isValid());
+    EXPECT_EQ(Cell(model, 2, M::kAmountColumn), "0.5 ETH");
+    EXPECT_NE(Icon(model, 1, M::kDirectionColumn), Icon(model, 2, M::kDirectionColumn));
+    EXPECT_EQ(Cell(model, 3, M::kAmountColumn), "0 BTC");
+}
+
 TEST(TransactionsHistoryTableModel, MergesUpdatesByIdAnnouncingNewRowsAtTheEndAndKeepsUnminedOnTopInArrivalOrder) {
     History h;
     for (int i = 1; i <= 5; ++i) {

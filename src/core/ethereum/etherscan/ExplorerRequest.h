@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Error.h"
 #include "core/JsonRpcMessage.h"
 
 #include <QUrl>
@@ -21,9 +22,11 @@ QUrl BuildExplorerUrl(const QUrl& base, const std::vector<std::pair<std::string,
 // The explorer URL with the "apikey" value replaced, for logs: the key is a credential.
 QString RedactedExplorerUrl(const QUrl& url);
 
-// An explorer request whose answer is the list of rows of its "result" array. A "result" that is
-// not an array settles nothing (the caller times out); a row of the wrong shape settles (2, the
-// reader's text).
+// An explorer request whose answer is the list of rows of its "result" array. A "result" text is
+// the explorer's refusal ("Max rate limit reached", "historical state is not available"): it
+// settles (2, "explorer refused: " and the text) at once, so the caller fails and tries again
+// rather than reading an empty list; another "result" that is not an array settles nothing (the
+// caller times out); a row of the wrong shape settles (2, the reader's text).
 template <typename Record>
 class ExplorerRequest : public JsonRpcMessage<std::vector<Record>> {
 public:
@@ -31,6 +34,9 @@ public:
 
     void ParseResult(const nlohmann::json& reply) override {
         this->SettleFrom(reply, [](const nlohmann::json& result) -> std::optional<std::vector<Record>> {
+            if (result.is_string()) {
+                throw velkor::core::Error{2, "explorer refused: " + result.get<std::string>()};
+            }
             if (!result.is_array()) {
                 return std::nullopt;
             }

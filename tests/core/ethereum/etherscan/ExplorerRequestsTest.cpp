@@ -57,7 +57,11 @@ TEST(ExplorerRequests, RepliesBecomeRowListsOrWaitOrFail) {
     const std::vector<std::pair<std::string, std::string>> failures = {
         {R"({"result":[{"hash":5}]})", "2"},       // a row value of the wrong type
         {"null", "2: malformed json rpc answer"},  // JSON null
-        {R"({"result":"Max rate limit reached"})", "3: timeout"},
+        // The explorer's refusals fail at once, never read as an empty list.
+        {R"({"status":"0","message":"NOTOK","result":"Max rate limit reached"})", "2: explorer refused: Max rate limit reached"},
+        {R"({"status":"0","message":"NOTOK","result":"historical state is not available"})",
+         "2: explorer refused: historical state is not available"},
+        {R"({"result":{"rows":[]}})", "3: timeout"},
     };
     for (const auto& [body, expected] : failures) {
         RequestEthHistoryResult request(base, "k", "0xabc", 0, 1);
