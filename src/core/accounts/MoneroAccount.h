@@ -266,6 +266,14 @@ private:
     std::string RelayRequest(const std::string& metadata);
     // The wallet's record of `txid`, null JSON when it has none; std::runtime_error without answer.
     nlohmann::json FindTransferBody(const std::string& txid);
+    // Keeps the rows of a send whose outcome is unknown (SentPaymentItems), in the store, so that
+    // the payment is listed with its recipients once it shows (ListUnsureSends), also after a
+    // restart; the wallet itself has no record of a transaction whose relay got no answer.
+    void RememberUnsureSend(const TransactionData& data);
+    // Lists each remembered send the node's pool holds or the wallet has found in a block, with
+    // the recipients of its own record, and forgets it then, or a day after it was sent. Blocks
+    // on the node and the wallet; never throws.
+    void ListUnsureSends();
     // Asks the wallet which of the account's stored sent transfers not yet mined have a height,
     // and marks those rows mined at their time (ConfirmSentPayments). Blocks on the wallet
     // process; never throws.
@@ -289,6 +297,8 @@ private:
     mutable utils::Mutex address_cache_mutex_;
     std::optional<DaemonInfo> daemon_info_ GUARDED_BY(daemon_info_mutex_);
     mutable utils::Mutex daemon_info_mutex_;
+    // Held while the stored list of sends of unknown outcome is read and written back.
+    utils::Mutex unsure_sends_mutex_;
     std::atomic<bool> balance_update_pending_{false};
     std::atomic<bool> history_update_pending_{false};
     Timings timings_;

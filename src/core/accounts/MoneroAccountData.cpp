@@ -181,7 +181,19 @@ void MoneroAccount::UpdateHistoryXmr(const monero::rpcserver::GetTransfersRespon
         VLOG_ERROR(log::Database) << "Failed to add or update XMR transfers";
     }
     builder.AddXmrTransfers(coin, transfers);
-    const AddressHistory& history = builder.GetHistory();
+    AddressHistory history = builder.GetHistory();
+    // A wallet that did not relay a payment itself (its relay got no answer) knows no recipient
+    // of it: the row keeps the recipients the send recorded.
+    for (TxHistoryItem& item : history.items) {
+        if (item.direction != 1 || (item.to && !item.to->empty())) {
+            continue;
+        }
+        std::optional<TxHistoryItem> stored;
+        if (database->GetTxHistory(item.tx_hash, stored) && stored && stored->coin_uid == item.coin_uid &&
+            stored->to && !stored->to->empty()) {
+            item.to = stored->to;
+        }
+    }
     if (!database->AddOrUpdateTxHistory(history)) {
         VLOG_ERROR(log::Database) << "Failed to add or update tx history";
     }

@@ -13,6 +13,9 @@
 #include "core/monero/MoneroObserver.h"
 #include "core/Error.h"
 #include "core/accounts/FailureText.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/IWalletContext.h"
+#include "core/monero/rpcserver/GetTransactionPoolHashesRequest.h"
 #include "core/monero/rpcserver/GetTransferByTxidRequest.h"
 #include "core/monero/rpcserver/RelayTxRequest.h"
 #include "core/monero/rpcserver/SweepAllRequest.h"
@@ -21,7 +24,10 @@
 #include "core/transaction/XmrBuildResult.h"
 #include "core/transaction/XmrSendResult.h"
 
+#include <QDateTime>
+
 #include <algorithm>
+#include <set>
 #include <exception>
 #include <limits>
 #include <utility>
@@ -201,6 +207,7 @@ std::string MoneroAccount::SendBody(const TransactionData& data) {
             // sweep went out, the payment is partly out whatever the next one's answer says.
             const std::string text = FailureText(failure);
             if (i > 0 || MayHaveGoneOut(failure)) {
+                RememberUnsureSend(data);
                 throw std::runtime_error(std::string(kOutcomeUnknown) + ": " + text);
             }
             throw std::runtime_error(text);
@@ -321,7 +328,123 @@ std::future<std::string> MoneroAccount::RelayTransaction(const std::string& meta
     });
 }
 
+namespace {
+
+// The store's key of the sends of `coinUid` whose outcome is unknown.
+std::string UnsureSendsKey(const std::string& coinUid) {
+    return "monero-account::" + coinUid + "::unsure-sends";
+}
+
+// A remembered send is looked for this long; one the node has not shown by then did not go out.
+constexpr int64_t kUnsureSendLifeSeconds = 24 * 3600;
+// The node's list of its pool is a quick answer; a node that does not give it is asked later.
+constexpr int64_t kPoolLookupTimeoutMs = 10000;
+
+nlohmann::json ReadUnsureSends(database::IVelkorDatabase& database, const std::string& coinUid) {
+    std::optional<std::string> text;
+    if (!database.GetUserData(UnsureSendsKey(coinUid), text) || !text) {
+        return nlohmann::json::array();
+    }
+    nlohmann::json sends = nlohmann::json::parse(*text, nullptr, false);
+    return sends.is_array() ? sends : nlohmann::json::array();
+}
+
+}  // namespace
+
+void MoneroAccount::RememberUnsureSend(const TransactionData& data) {
+    try {
+        const auto database = WalletContext()->GetDatabase();
+        if (!database) {
+            return;
+        }
+        utils::LockGuard lock(unsure_sends_mutex_);
+        nlohmann::json sends = ReadUnsureSends(*database, coin->coin_uid);
+        const int64_t now = QDateTime::currentSecsSinceEpoch();
+        for (const TxHistoryItem& row : SentPaymentItems(data).items) {
+            sends.push_back({{"txid", row.tx_hash},
+                             {"amount", row.amount},
+                             {"to", row.to.value_or(std::vector<std::string>())},
+                             {"since", now}});
+        }
+        if (!database->SetUserData(UnsureSendsKey(coin->coin_uid), sends.dump())) {
+            VLOG_WARN(log::Accounts) << "Send of unknown outcome not remembered";
+        }
+    } catch (const std::exception& e) {
+        VLOG_WARN(log::Accounts) << "Send of unknown outcome not remembered: " << e.what();
+    }
+}
+
+void MoneroAccount::ListUnsureSends() {
+    try {
+        const auto database = WalletContext()->GetDatabase();
+        if (!database) {
+            return;
+        }
+        utils::LockGuard lock(unsure_sends_mutex_);
+        const nlohmann::json sends = ReadUnsureSends(*database, coin->coin_uid);
+        if (sends.empty()) {
+            return;
+        }
+        CheckConnected();
+        std::set<std::string> pool;
+        const nlohmann::json hashes =
+            observer_->SendRequestWithTimeout<monero::rpcserver::GetTransactionPoolHashesRequest>(Recipient::Daemon,
+                                                                                                  kPoolLookupTimeoutMs)
+                .value("tx_hashes", nlohmann::json::array());
+        for (const auto& hash : hashes) {
+            if (hash.is_string()) {
+                pool.insert(utils::ToLower(hash.get<std::string>()));
+            }
+        }
+        const int64_t now = QDateTime::currentSecsSinceEpoch();
+        nlohmann::json kept = nlohmann::json::array();
+        AddressHistory seen;
+        for (const auto& send : sends) {
+            if (!send.is_object() || !send.value("txid", nlohmann::json()).is_string()) {
+                continue;
+            }
+            const std::string txid = send.at("txid").get<std::string>();
+            bool out = pool.count(utils::ToLower(txid)) != 0;
+            if (!out) {
+                const nlohmann::json transfer = FindTransferBody(txid);
+                out = transfer.is_object();
+            }
+            if (!out) {
+                if (now - send.value("since", int64_t(0)) < kUnsureSendLifeSeconds) {
+                    kept.push_back(send);
+                }
+                continue;
+            }
+            TxHistoryItem row = SentRow(txid, 0, send.value("to", std::vector<std::string>()));
+            row.amount = send.value("amount", row.amount);
+            std::optional<TxHistoryItem> stored;
+            if (database->GetTxHistory(txid, stored) && stored && stored->coin_uid == row.coin_uid) {
+                // A pass listed it first, from a wallet that knows no recipient: the row keeps
+                // what it has and gets the recipients of the send.
+                if (stored->to && !stored->to->empty()) {
+                    continue;
+                }
+                stored->to = row.to;
+                if (database->AddOrUpdateTxHistory(*stored)) {
+                    seen.items.push_back(*stored);
+                }
+                continue;
+            }
+            RecordSentPayment(AddressHistory{0, {row}});
+        }
+        if (!database->SetUserData(UnsureSendsKey(coin->coin_uid), kept.dump())) {
+            VLOG_WARN(log::Accounts) << "Sends of unknown outcome not updated";
+        }
+        if (!seen.items.empty()) {
+            Q_EMIT HistoryUpdated(seen);
+        }
+    } catch (const std::exception& e) {
+        VLOG_VERBOSE(log::Accounts) << "Sends of unknown outcome left to a later look: " << e.what();
+    }
+}
+
 void MoneroAccount::ConfirmSentTransfers() {
+    ListUnsureSends();
     ConfirmSentPayments([this](const std::vector<TxHistoryItem>& rows) {
         CheckConnected();
         std::map<std::string, int64_t> mined;

@@ -10,6 +10,7 @@
 #include "chains/HttpJson.h"
 #include "chains/LocalPort.h"
 #include "chains/MoneroChain.h"
+#include "chains/MoneroDaemonForwarder.h"
 #include "common/FixedConfigurator.h"
 #include "chains/SpinUntil.h"
 #include "common/FastWalletKey.h"
@@ -645,6 +646,66 @@ TEST_F(MoneroAccountPaidChain, TheShownBalanceDropsByAPaymentAndItsFeeBeforeItsB
         },
         60000));
     EXPECT_EQ(shown(Await(account->UpdateBalance())), before - built_.data.total_amount);
+}
+
+// The wallet's node reached through a stand-in that can lose the answer to a broadcast, which
+// the node has taken all the same.
+class MoneroAccountLostAnswerChain : public MoneroAccountPaidChain {
+protected:
+    void StartChain() override {
+        chain_ = std::make_unique<velkor::test::MoneroChain>(velkor::test::AbandonArtStart());
+        forwarder_ = std::make_unique<velkor::test::MoneroDaemonForwarder>(chain_->RpcUrl());
+        Configure(forwarder_->Url().toStdString(), nullptr);
+    }
+    void TearDown() override {
+        MoneroAccountPaidChain::TearDown();
+        forwarder_.reset();
+    }
+
+    std::unique_ptr<velkor::test::MoneroDaemonForwarder> forwarder_;
+};
+
+// A send whose relay got no answer: the wallet has no record of it, yet the node took it. It is
+// listed as soon as the node's pool holds it, with the recipient and amount the send recorded,
+// and keeps that recipient when the wallet later finds it mined without one.
+TEST_F(MoneroAccountLostAnswerChain, ASendOfUnknownOutcomeIsListedWithItsRecipientOnceThePoolHoldsIt) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndBuild(1200000000000));
+    MoneroAccount* account = account_;
+    const std::string recipient = built_.data.transfer_params->destinations.at(0).at("address").get<std::string>();
+    const std::string txid = built_.data.transfer_response->tx_hash;
+    forwarder_->SetRule([](const QJsonObject&) { return velkor::test::MoneroDaemonForwarder::Verdict::Lose; });
+    std::string failure = "sent";
+    try {
+        (void)Await(account->SendTransaction(built_.data), 240000);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    ASSERT_EQ(forwarder_->Lost(), 1);
+    ASSERT_EQ(failure.rfind(MoneroAccount::kOutcomeUnknown, 0), 0u) << failure;
+    const auto inPool = [&] {
+        const QJsonArray pool =
+            velkor::test::PostJson(chain_->RpcUrl() + "/get_transaction_pool_hashes", {}).value("tx_hashes").toArray();
+        return pool.contains(QString::fromStdString(txid));
+    };
+    ASSERT_TRUE(inPool()) << "the node did not take the payment";
+    const auto row = [&] {
+        std::optional<TxHistoryItem> item;
+        EXPECT_TRUE(wallet_->GetDatabase()->GetTxHistory(txid, item));
+        return item;
+    };
+    ASSERT_TRUE(SpinUntil([&] { return row().has_value(); }, 90000)) << "not listed while in the pool";
+    EXPECT_TRUE(inPool());
+    EXPECT_EQ(row()->direction, 1);
+    EXPECT_FALSE(row()->mined);
+    EXPECT_EQ(row()->to, std::vector<std::string>{recipient});
+    EXPECT_EQ(row()->amount, "1.2");
+
+    chain_->Mine(1);
+    ASSERT_TRUE(SpinUntil([&] { return row() && row()->mined; }, 90000));
+    (void)Await(account->UpdateHistory());
+    EXPECT_EQ(row()->to, std::vector<std::string>{recipient});
+    EXPECT_EQ(row()->direction, 1);
+    EXPECT_EQ(row()->amount, "1.2");
 }
 
 // The history pass runs minutes apart: a transfer the wallet sent shows mined once the account
