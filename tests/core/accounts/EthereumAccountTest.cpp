@@ -528,6 +528,30 @@ TEST_F(EthereumAccountTest, ARedeemItSendsIsListedAsThePaymentItReceivedFromTheN
     EXPECT_EQ(call.to, std::vector<std::string>{contract.toLower().toStdString()});
 }
 
+// The explorer counts a row as mined only ten blocks deep, and a pass reads on from the highest
+// block stored: a payment received and listed sooner would keep its not-mined flag for good. The
+// block check that confirms sent rows confirms it, at its block's time.
+TEST_F(EthereumAccountTest, AReceivedRowListedBeforeTheExplorerCountsItMinedTurnsMinedWithItsBlock) {
+    Connect();
+    auto* eth = Make<EthereumAccount>(Coin("ETH"));
+    const QString own = QString::fromStdString(*eth->GetCurrentAddress());
+    const QString received = chain_.Send(chain_.Accounts()[0], own, QString::fromStdString(kEther.str()));
+    const QJsonObject receipt = Receipt(received);
+    const auto row = [&] {
+        std::optional<TxHistoryItem> item;
+        EXPECT_TRUE(wallet_->GetDatabase()->GetTxHistory(received.toStdString(), item));
+        return item;
+    };
+    // Listed by this pass or by one the account ran itself, never as mined by either.
+    (void)Await(eth->UpdateHistory());
+    ASSERT_TRUE(row().has_value());
+    ASSERT_TRUE(velkor::test::SpinUntil([&] { return row() && row()->mined; }, 45000));
+    EXPECT_EQ(row()->direction, 0);
+    EXPECT_EQ(row()->amount, "1");
+    EXPECT_EQ(row()->timestamp, static_cast<int64_t>(Quantity(
+        chain_.Call("eth_getBlockByNumber", {receipt["blockNumber"], false}).toObject()["timestamp"])));
+}
+
 TEST_F(EthereumAccountTest, ContractCreationsAndCallsItSendsAreListedOnceAndTurnMinedWithTheirBlocks) {
     Connect();
     const auto database = wallet_->GetDatabase();
