@@ -10,6 +10,8 @@
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/identity/DatabaseSecret.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -80,6 +82,23 @@ core::accounts::IAccount& AccountWallet::Account(core::coins::CoinType type) {
 
 std::runtime_error RequestFailure(const core::Error& error) {
     return std::runtime_error("request failed with code " + std::to_string(error.code) + ": " + error.message);
+}
+
+bool SpinAskingBalance(core::accounts::IAccount& account, const std::function<bool()>& done, int ms) {
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    return SpinUntil(
+        [&] {
+            if (done()) {
+                return true;
+            }
+            if (sinceAsked.elapsed() > 3000) {
+                account.UpdateBalance();
+                sinceAsked.restart();
+            }
+            return false;
+        },
+        ms);
 }
 
 core::Balance AwaitBalance(core::accounts::IAccount& account, int ms) {

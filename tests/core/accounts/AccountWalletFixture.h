@@ -18,6 +18,7 @@
 class QNetworkAccessManager;
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -102,6 +103,11 @@ T Await(std::future<T> future, int ms = 60000) {
 // reconnection) is made again until `ms` have passed; then the last failure is thrown. The cases
 // judge what a swap moved, not whether every single read of a loaded node is answered.
 core::Balance AwaitBalance(core::accounts::IAccount& account, int ms = 60000);
+
+// Serves the event loop until `done` holds (at most `ms`, scaled), asking the account for its
+// balance every few seconds meanwhile: its own cycle runs every 30 s, and a case that waits for
+// what a balance shows ends as soon as the server has it.
+bool SpinAskingBalance(core::accounts::IAccount& account, const std::function<bool()>& done, int ms = 60000);
 
 // A "config.json" on `netType` with one server entry per name, each trusting `caFile`.
 nlohmann::json ServersConfig(const std::string& netType, const std::vector<std::pair<std::string, std::vector<std::string>>>& servers,

@@ -89,27 +89,8 @@ std::optional<Balance> LastBalance(const QueuedSpy& spy) {
     return spy.last().first().value<Balance>();
 }
 
-// Spins until `done`, asking the account for its balance every few seconds meanwhile.
-bool SpinAskingBalance(BitcoinAccount& account, const std::function<bool()>& done, int ms = 60000) {
-    QElapsedTimer sinceAsked;
-    sinceAsked.start();
-    return SpinUntil(
-        [&] {
-            if (done()) {
-                return true;
-            }
-            // The periodic cycle runs every 30 s; ask now and then so the test ends early.
-            if (sinceAsked.elapsed() > 3000) {
-                account.UpdateBalance();
-                sinceAsked.restart();
-            }
-            return false;
-        },
-        ms);
-}
-
 bool WaitBalance(BitcoinAccount& account, QueuedSpy& spy, const Balance& expected, int ms = 60000) {
-    return SpinAskingBalance(account, [&] { return LastBalance(spy) == expected; }, ms);
+    return test::SpinAskingBalance(account, [&] { return LastBalance(spy) == expected; }, ms);
 }
 
 // The history row the store keeps of a transaction.
@@ -1798,7 +1779,7 @@ TEST_P(RegtestChain, ShownBalanceDropsByOwnUnminedSendsAndOthersPaymentsWaitAsPe
         return last ? ShowBalance(*account.GetCoin(), *last) : ShownBalance{};
     };
     const auto waitShown = [&](const uint256_t& amount, const uint256_t& pending) {
-        return SpinAskingBalance(account, [&] {
+        return test::SpinAskingBalance(account, [&] {
             const ShownBalance now = shown();
             return now.amount == amount && now.pending == pending;
         });

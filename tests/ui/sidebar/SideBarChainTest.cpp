@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace velkor::test::side_bar_chain_test {
 
 namespace {
@@ -137,6 +139,37 @@ TEST(SideBarChain, ShowsTheRegtestBalanceAndTheDepositAddressOfTheBitcoinAccount
     EXPECT_TRUE(dynamic_cast<velkor::core::accounts::BitcoinAccount&>(account).GetAddressScriptHash(shown)) << shown;
     const auto all = velkor::test::Await(account.GetAllAddresses());
     EXPECT_NE(std::find(all.begin(), all.end(), shown), all.end()) << shown;
+
+    // With no block coming: another wallet's payment waits apart as pending, the balance stays.
+    const auto askingUntil = [&](const std::function<bool()>& done) {
+        return velkor::test::SpinAskingBalance(account, done);
+    };
+    auto* pending = entry->findChild<QLabel*>("pendingBalanceLabel");
+    ASSERT_NE(pending, nullptr);
+    EXPECT_FALSE(pending->isVisible());
+    chain.Fund(QString::fromStdString(shown), 50'000'000, false);
+    EXPECT_TRUE(askingUntil([&] { return pending->isVisible() && pending->text() == "+0.5 pending"; }))
+        << pending->text().toStdString();
+    EXPECT_EQ(balance->text(), "1.23456");
+    velkor::test::GrabForReview(bar, "sidebar_regtest_pending");
+    // A payment the wallet sends lowers the balance at once by its amount and fee.
+    auto& bitcoin = dynamic_cast<velkor::core::accounts::BitcoinAccount&>(account);
+    const QByteArray hash = velkor::test::TestKey::Random().PubKeyHash();
+    velkor::core::accounts::BitcoinAccount::SendBuildParams send;
+    send.address = velkor::core::bitcoin::chain::EncodeSegwitAddress(
+        "tb", 0, velkor::core::bitcoin::chain::Bytes(hash.begin(), hash.end()));
+    send.amount = 20'000'000;
+    const auto built = velkor::test::Await(bitcoin.BuildTransactionForSend(send));
+    ASSERT_FALSE(built.has_error) << built.error;
+    (void)velkor::test::Await(bitcoin.SendTransaction(built.ToTransactionData()));
+    const QString left = QString::number(123'456'789 - 20'000'000 - static_cast<qint64>(built.fee)).rightJustified(9, '0');
+    const QString expected = left.left(left.size() - 8) + "." + left.mid(left.size() - 8, 5);
+    EXPECT_TRUE(askingUntil([&] { return balance->text() == expected; })) << balance->text().toStdString() << " "
+                                                                           << expected.toStdString();
+    EXPECT_EQ(pending->text(), "+0.5 pending");
+    velkor::test::GrabForReview(bar, "sidebar_regtest_sent");
+    chain.Mine(1);
+    EXPECT_TRUE(askingUntil([&] { return !pending->isVisible(); }));
     opened.GetWallet().GetBitcoinObserver()->Stop();
     Informer::Instance().Clear();
 }
