@@ -89,7 +89,7 @@ TEST(MainWindowLanguages, EveryLanguageIsAppliedStoredAndShownWithoutCuttingANum
 
     // Large amounts and prices: the widest numbers a user meets.
     btc->EmitBalanceFromPool(Balance{12345678901ULL, 0});
-    usdt->EmitBalanceFromPool(Balance{98765432109ULL, 0});
+    usdt->EmitBalanceFromPool(Balance{98765432109ULL, 98765432109LL});
     auto* quotes = velkor::core::quotes::QuotesManager::Instance();
     for (const auto& [symbol, price] : {std::pair{"BTC/USD", 65432.1}, {"USDT/USD", 1.0}}) {
         Q_EMIT quotes->QuotesRequestComplete(

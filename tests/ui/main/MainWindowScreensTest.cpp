@@ -72,8 +72,11 @@ TEST(MainWindowScreens, SideBarDepositPanelAndSettingsPagesAsTheUserSeesThem) {
         {"XMR", false, "9wviCeWe2D8XS82k2ovp5EUYLzBt9pYNW2LXUFsZiv8S3Mt21FZ5qQaAroko1enzw3eGr9qC7X1D7Geoo2RrAotYPwq9Gm8", {1234567890123, 0}},
         {"BTC", false, "tb1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx", {150000000, 0}},
         {"ORV", false, "torv1qfkq0wq2j6tz3mdy8f3u2k7hx5rd2g9wnn3y4v0", {987654321, 0}},
-        {"ETH", false, "0x9858EfFD232B4033E47d90003D41EC34EcaEda94", {velkor::core::Balance{uint256_t("2500000000000000000"), 0}}},
-        {"USDT", true, "0x9858EfFD232B4033E47d90003D41EC34EcaEda94", {12345678, 0}},
+        // An Ethereum account reads its balance at the latest block and at the pending state;
+        // with nothing pending the two are equal.
+        {"ETH", false, "0x9858EfFD232B4033E47d90003D41EC34EcaEda94",
+         {velkor::core::Balance{uint256_t("2500000000000000000"), int256_t("2500000000000000000")}}},
+        {"USDT", true, "0x9858EfFD232B4033E47d90003D41EC34EcaEda94", {12345678, 12345678}},
     };
     std::vector<velkor::test::TestAccount*> accounts;
     for (const auto& row : rows) {
