@@ -1360,7 +1360,11 @@ TEST_P(BitcoinAccountOnServers, AFirstSyncStoresEachKeysBalanceAndOutputsAsTheSe
     // Keys whose outputs the send spends, and the change and the payment.
     EXPECT_GE(spentInMempool, 1);
     EXPECT_GE(paidInMempool, 1);
-    EXPECT_EQ(published, served);
+    EXPECT_EQ(published.confirmed, served.confirmed);
+    EXPECT_EQ(published.unconfirmed, served.unconfirmed);
+    // Of the mempool's outputs to the wallet the send's change is its own; the payment from
+    // outside waits apart.
+    EXPECT_EQ(published.incoming, 40'000);
     observer->Stop();
 }
 

@@ -702,7 +702,17 @@ TEST_F(MoneroAccountLostAnswerChain, ASendOfUnknownOutcomeIsListedWithItsRecipie
 
     chain_->Mine(1);
     ASSERT_TRUE(SpinUntil([&] { return row() && row()->mined; }, 90000));
-    (void)Await(account->UpdateHistory());
+    // A pass of its own, once the account has its address again (it moves on after a payment).
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            try {
+                (void)Await(account->UpdateHistory());
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        60000));
     EXPECT_EQ(row()->to, std::vector<std::string>{recipient});
     EXPECT_EQ(row()->direction, 1);
     EXPECT_EQ(row()->amount, "1.2");
