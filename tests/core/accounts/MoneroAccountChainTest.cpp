@@ -210,6 +210,7 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
     std::string address;
     std::string receiving;
     std::string txid;
+    std::string secondTxid;
     QString keysPath;
     {
         auto wallet = OpenWallet();
@@ -314,6 +315,7 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
         const auto sent = Await(account->SendTransaction(genericBuilt));
         ASSERT_FALSE(sent->HasError()) << sent->GetError();
         EXPECT_EQ(sent->GetValue("send-txid")->size(), 64u);
+        secondTxid = *sent->GetValue("send-txid");
         ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, kWalletOpenMs));
         receiving = *account->GetCurrentAddress();
     }
@@ -369,12 +371,21 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
         }
     };
     ASSERT_TRUE(SpinUntil(historyHasSend, 60000));
+    // The second send mined first: the balance counts a payment of the wallet's own at once, and
+    // a rescan, which reads only the chain, would not know one still in the pool as its own.
+    chain_->Mine(1);
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            std::optional<TxHistoryItem> row;
+            return database->GetTxHistory(secondTxid, row) && row && row->mined;
+        },
+        120000));
     Balance before;
     ASSERT_TRUE(SpinUntil(
         [&] {
             try {
                 before = Await(account->UpdateBalance());
-                return before.confirmed > 0;
+                return ShowBalance(*account->GetCoin(), before).amount > 0;
             } catch (const std::exception&) {
                 return false;
             }
