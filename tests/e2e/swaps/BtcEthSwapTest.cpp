@@ -178,6 +178,19 @@ protected:
             std::chrono::seconds(60)));
     }
 
+    // The wallets on the short settings, Bob's notice of his contract naming its lock as 2^32 + T
+    // where his contract holds T: Alice refuses it where it arrives, and her swap goes on in error
+    // mode with her bitcoin locked.
+    void OpenWithBobsLockPast32Bits() {
+        settings_ = kShortSettings;
+        Rewrite(network_, "taker-node", "xxx-fund-send", [](nlohmann::json& data) {
+            if (data.contains("locktime-expiration")) {
+                data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() + (int64_t(1) << 32);
+            }
+        });
+        OpenWallets(std::nullopt, CoinType::Bitcoin);
+    }
+
     // The taker's whole ether goes away through her wallet's own send, less its fee.
     void SpendTakersEther() {
         core::accounts::EthereumAccount::SendBuildParams spend;
@@ -649,13 +662,7 @@ INSTANTIATE_TEST_SUITE_P(Lies, BtcEthSwapLie, ::testing::Range<size_t>(0, 3),
 // Alice refuses the notice where it arrives, shows no secret, and each side takes its coins back
 // at its own lock, to the unit.
 TEST_F(BtcEthSwap, BobsLockTimePast32BitsIsRefusedWhereItArrivesAndEachSideTakesItsCoinsBack) {
-    settings_ = kShortSettings;
-    Rewrite(network_, "taker-node", "xxx-fund-send", [](nlohmann::json& data) {
-        if (data.contains("locktime-expiration")) {
-            data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() + (int64_t(1) << 32);
-        }
-    });
-    OpenWallets(std::nullopt, CoinType::Bitcoin);
+    ASSERT_NO_FATAL_FAILURE(OpenWithBobsLockPast32Bits());
     const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
     const cpp_int makerWei = Wei(*maker_);
     const cpp_int takerWei = Wei(*taker_);

@@ -317,6 +317,17 @@ protected:
     };
     Balances Read() { return {taker_->BtcBalance(), maker_->BtcBalance(), taker_->XmrBalance(), maker_->XmrBalance()}; }
 
+    // Opens the wallets on locks of four units and starts the trade of one XMR as swap `id` on both;
+    // the balances before it.
+    Balances OpenAndStart(const std::string& id) {
+        OpenWallets(4);
+        const Balances before = Read();
+        const auto trade = MakeXmrBtcTrade(id, *maker_, *taker_, "1", kTradeSats);
+        maker_->GetProcessor().StartNewSwap(trade);
+        taker_->GetProcessor().StartNewSwap(trade);
+        return before;
+    }
+
     // Both records finished without error and the coins moved once: the BTC-like coin from Alice to
     // Bob less the lock's and the redeem's fees, the Monero from Bob to Alice less the lock's and
     // the sweep's; with `thirdParty` more paid to the shared address, that too less the fees of a
@@ -538,11 +549,7 @@ TEST_P(XmrBtcSwapMessages, TheSecretsVerdictLostUntilBobHasEndedStillReachesAlic
         ++hold->dropped;
         return false;
     });
-    OpenWallets(4);
-    const Balances before = Read();
-    const auto trade = MakeXmrBtcTrade(id, *maker_, *taker_, "1", kTradeSats);
-    maker_->GetProcessor().StartNewSwap(trade);
-    taker_->GetProcessor().StartNewSwap(trade);
+    const Balances before = OpenAndStart(id);
     ASSERT_TRUE(WaitForLastingOrShow(
         id,
         [&] {

@@ -169,6 +169,16 @@ protected:
         EXPECT_TRUE(ChainText(*bob, "bob", "refund-txid").empty());
     }
 
+    // Bob's XMR comes back to him, `before` less no more than the lock's and the sweep's fees.
+    void ExpectMakersXmrBackLessFees(const cpp_int& before) {
+        EXPECT_TRUE(WaitForLastingCondition(
+            [&] {
+                const cpp_int now = Piconero(*maker_);
+                return now < before && before - now < kPiconero / 100;
+            },
+            std::chrono::seconds(120)));
+    }
+
     // Waits until the node's record of the swap holds a text under `section` and `key`: at most
     // half a second late, as the text stays once written, or, `quick`, within 50 ms, for a case
     // that must act before the swap goes much further.
@@ -408,12 +418,7 @@ TEST_F(XmrEthSwap, BobWhoLocksButNeverClaimsSweepsHisXmrBackAfterAlicesRefund) {
     EXPECT_LT(takerWei - Wei(*taker_), kWei / 100);
     EXPECT_EQ(Wei(*maker_), makerWei);
     // Bob has his XMR back less the lock's and the sweep's fees.
-    ASSERT_TRUE(WaitForLastingCondition(
-        [&] {
-            const cpp_int now = Piconero(*maker_);
-            return now < makerXmr && makerXmr - now < kPiconero / 100;
-        },
-        std::chrono::seconds(120)));
+    ExpectMakersXmrBackLessFees(makerXmr);
 }
 
 // Bob misstates where he locked his XMR: Alice, who checks the address her own keys make, refuses
@@ -448,12 +453,7 @@ TEST_F(XmrEthSwap, ALockReportedAtAnotherAddressIsRefusedAndBothTakeTheirCoinsBa
     EXPECT_EQ(chain_->Balance(contract_), "0");
     EXPECT_LT(takerWei - Wei(*taker_), kWei / 100);
     // Bob lost only the two Monero fees.
-    ASSERT_TRUE(WaitForLastingCondition(
-        [&] {
-            const cpp_int now = Piconero(*maker_);
-            return now < makerXmr && makerXmr - now < kPiconero / 100;
-        },
-        std::chrono::seconds(120)));
+    ExpectMakersXmrBackLessFees(makerXmr);
 }
 
 
