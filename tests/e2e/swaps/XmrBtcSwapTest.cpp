@@ -564,6 +564,45 @@ TEST_P(XmrBtcSwapMessages, TheSecretsVerdictLostUntilBobHasEndedStillReachesAlic
     ExpectExchange(id, before);
 }
 
+// Alice's wallet stops after her lock, cancel and refund went out to Bob but before her move to the
+// wait for his signatures was saved, as a kill leaves it: her record is set back to the sending
+// step while her wallet is closed, after Bob signed what he got. Started again she sends the set
+// Bob holds, not one built anew (other coins, which his signatures would not fit), takes his
+// signatures, and the swap ends in the exchange.
+TEST_P(XmrBtcSwapMessages, TakerStoppedRightAfterSendingHerTransactionsSendsTheSameSetAgain) {
+    const std::string id = "xmr-btc-init-tx-again";
+    const auto hold = std::make_shared<std::atomic<bool>>(true);
+    network_.SetFilter([hold](const std::string&, const std::string& to, std::string& payload) {
+        return !hold->load() || to != "taker-node" || SwapActionOf(payload) != "xmr-init-tx-send";
+    });
+    const Balances before = OpenAndStart(id);
+    ASSERT_TRUE(WaitForLastingOrShow(
+        id,
+        [&] {
+            return InState(*maker_, id, "xmr-init-tx-wait-approve") && InState(*taker_, id, "btc-init-tx-wait");
+        },
+        std::chrono::seconds(400)));
+    const auto sent = taker_->StoredSwap(id);
+    ASSERT_TRUE(sent);
+    const nlohmann::json fund = sent->GetTransactionData("btc-fund-tx").value_or(nlohmann::json());
+    ASSERT_TRUE(fund.is_string());
+    taker_.reset();
+    taker_ = Open(1);
+    std::optional<CoinSwap> alice = taker_->StoredSwap(id);
+    ASSERT_TRUE(alice);
+    alice->SetStatesData("state-machine-history", "btc-init-tx-send");
+    alice->SetCommonData("state-machine-current-state", "btc-init-tx-send");
+    ASSERT_TRUE(taker_->GetWallet().GetDatabase()->AddOrUpdateCoinSwap(*alice));
+    hold->store(false);
+    taker_->Start();
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(900)));
+    alice = taker_->StoredSwap(id);
+    ASSERT_TRUE(alice);
+    EXPECT_EQ(alice->GetTransactionData("btc-fund-tx").value_or(nlohmann::json()), fund);
+    EXPECT_FALSE(Logged(*alice, "Invalid signature of the cancel transaction"));
+    ExpectExchange(id, before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwapMessages, ::testing::Values(ElectrumChain::Kind::Bitcoin),
                          [](const auto&) { return "Btc"; });
 

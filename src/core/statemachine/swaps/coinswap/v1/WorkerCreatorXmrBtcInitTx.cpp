@@ -55,6 +55,10 @@ namespace {
 constexpr uint8_t kSighashAll = 0x01;
 // The pace at which a step before the lock asks the server again.
 constexpr int64_t kInitTxPaceMs = 10'000;
+// Set in the record that queues Alice's set of transactions and Bob's signatures of them: once
+// either went out, that one is the swap's for good.
+constexpr char kInitTxSentKey[] = "btc-init-tx-sent";
+constexpr char kSignaturesSentKey[] = "xmr-init-tx-sent";
 
 // The log's and the peer's text of a swap either side refuses for its fees, before the bound
 // that one of them broke; the same on both sides, whichever refused.
@@ -261,6 +265,13 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxSend() const {
         return inittx::Step(state, states::xmrbtc::kBtcInitTxError, [&] {
             CoinSwap& swap = SwapOf(state);
             StateContextHelper& helper = HelperOf(state);
+            // The set went out before a stop that came before the move on was saved: Bob may hold
+            // it and sign it, so it is the only set of this swap. Built again it would spend
+            // other coins (the first lock's change key is taken), and his signatures of the first
+            // would not hold for it. The queued message goes out again on its own.
+            if (swap.GetTransactionData(inittx::kInitTxSentKey)) {
+                return state.SetNextState(states::xmrbtc::kBtcInitTxWait);
+            }
             // Nothing is locked yet: the step is tried again at its pace until the swap's setup
             // time is over.
             if (self.IsStartTimeoutExpired(state)) {
@@ -335,6 +346,8 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxSend() const {
             for (const char* key : inittx::kInitTxKeys) {
                 data[key] = swap.GetTransactionData(key).value_or(nlohmann::json());
             }
+            // Marked sent in the save that queues the message, before it leaves.
+            swap.SetTransactionData(inittx::kInitTxSentKey, true);
             // None of the exchange before the lock holds up an ended swap: the peer without it
             // ends on its own waits, and what it needs later it reads from the chain.
             helper.PeerTwoPeerSend(data, "btc-init-tx-send", swap, true);
@@ -547,6 +560,13 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxSend() const {
         const WorkerCreatorXmrBtc self;
         return inittx::Step(state, states::xmrbtc::kXmrInitTxError, [&] {
             CoinSwap& swap = SwapOf(state);
+            // The signatures went out before a stop that came before the move on was saved: Alice
+            // may hold them. The adaptor signature is drawn with fresh randomness, and only the
+            // one she holds turns her refund into the key share Bob needs to take his Monero
+            // back, so none is made again. The queued message goes out again on its own.
+            if (swap.GetTransactionData(inittx::kSignaturesSentKey)) {
+                return state.SetNextState(states::xmrbtc::kXmrInitTxWaitApprove);
+            }
             BitcoinAccount& account = inittx::SwapAccount(state);
             const nlohmann::json& data = swap.GetCommunication().data;
             const auto cancelParams = inittx::Params(state, "cancel-tx");
@@ -595,6 +615,8 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxSend() const {
                 return inittx::ReportXmrInitTxSendFailure(state, "Failed to verify adaptor signature of the refund transaction");
             }
             swap.SetTransactionData("btc-refund-tx-adaptor-signature-bob", inittx::Hex(Bytes(adaptor.begin(), adaptor.end())));
+            // Marked sent in the save that queues the message, before it leaves.
+            swap.SetTransactionData(inittx::kSignaturesSentKey, true);
             HelperOf(state).PeerTwoPeerSend(
                 {{"status", "success"},
                  {"btc-cancel-tx-sig-bob", *swap.GetTransactionData("btc-cancel-tx-sig-bob")},
