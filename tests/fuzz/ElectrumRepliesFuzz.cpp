@@ -7,8 +7,10 @@
 
 #include "core/PendingRequests.h"
 #include "core/bitcoin/electrum/RequestBalanceMessage.h"
+#include "core/bitcoin/electrum/RequestBlockTimesMessage.h"
 #include "core/bitcoin/electrum/RequestEstimateFeeMessage.h"
 #include "core/bitcoin/electrum/RequestHistoryMessage.h"
+#include "core/bitcoin/electrum/RequestTipHeightMessage.h"
 #include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
 #include "core/bitcoin/electrum/RequestUnspentMessage.h"
 #include "core/bitcoin/electrum/SendTransactionMessage.h"
@@ -24,10 +26,10 @@ using namespace velkor::core::bitcoin::electrum;
 
 namespace {
 
-template <typename Message, typename Argument>
-void Exercise(const QByteArray& input, const Argument& argument) {
+template <typename Message, typename... Arguments>
+void Exercise(const QByteArray& input, const Arguments&... arguments) {
     PendingRequests pending;
-    auto message = std::make_shared<Message>(argument);
+    auto message = std::make_shared<Message>(arguments...);
     auto future = message->GetFuture();
     pending.Add(message);
     QByteArray frame = input;
@@ -55,6 +57,8 @@ VELKOR_FUZZ_TARGET(electrum_replies) {
     Exercise<RequestEstimateFeeMessage>(input, 3);
     Exercise<SendTransactionMessage>(input, std::string("00"));
     Exercise<SubscribeScriptHashMessage>(input, std::string("ab"));
+    Exercise<RequestTipHeightMessage>(input);
+    Exercise<RequestBlockTimesMessage>(input, int64_t(5), int64_t(11));
     return 0;
 }
 }  // namespace velkor::fuzz::electrum_replies_fuzz

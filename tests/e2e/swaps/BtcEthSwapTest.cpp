@@ -679,6 +679,45 @@ TEST_F(BtcEthSwap, BobsLockTimePast32BitsIsRefusedWhereItArrivesAndEachSideTakes
     ExpectExactRefunds(*alice, *bob, takerSats, makerWei, takerWei);
 }
 
+// The BTC chain's median time past decides when Alice's refund may be mined, and it runs behind the
+// clock: here no block comes from shortly before her lock until well after it. Her error mode
+// builds and sends no refund while the chain's median time has not passed her lock, however far
+// her clock is past it, and keeps looking: once blocks come again and their median time passes
+// the lock, the refund goes out and is mined. She has her bitcoin back to the unit, less the fees
+// of her two transactions.
+TEST_F(BtcEthSwap, ARefundWaitsForTheChainsMedianTimeToPassTheLockAndThenLands) {
+    ASSERT_NO_FATAL_FAILURE(OpenWithBobsLockPast32Bits());
+    const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
+    const cpp_int makerWei = Wei(*maker_);
+    const cpp_int takerWei = Wei(*taker_);
+    Start(MakeBtcEthTrade("median-time", *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+    std::optional<CoinSwap> alice;
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            alice = taker_->StoredSwap("median-time");
+            return alice && alice->IsErrorMode() && HasChain(*alice, "alice", "fund-tx-confirmations");
+        },
+        std::chrono::seconds(120)));
+    const int64_t lock = alice->GetCommunication().data["alice"]["locktime-expiration"].get<int64_t>();
+    ASSERT_TRUE(WaitForCondition([&] { return QDateTime::currentSecsSinceEpoch() >= lock - 8; },
+                                 std::chrono::seconds(120)));
+    chains_->StopMining();
+    // Well past her lock by every clock but the chain's.
+    ASSERT_TRUE(WaitForCondition([&] { return QDateTime::currentSecsSinceEpoch() >= lock + 25; },
+                                 std::chrono::seconds(60)));
+    alice = taker_->StoredSwap("median-time");
+    ASSERT_TRUE(alice);
+    EXPECT_FALSE(HasChain(*alice, "alice", "refund-txid"));
+    chains_->StartMining(1000);
+
+    ASSERT_TRUE(RunToEnd("median-time", std::chrono::seconds(300)));
+    alice = taker_->StoredSwap("median-time");
+    const auto bob = maker_->StoredSwap("median-time");
+    ASSERT_TRUE(alice && bob);
+    ExpectRefunds("median-time", true, takerSats, makerWei);
+    ExpectExactRefunds(*alice, *bob, takerSats, makerWei, takerWei);
+}
+
 // Bob's wallet locks his ether for 6 s where Alice's expects 16 s (he told her his wallet agreed
 // to hers): however far his lock lies before hers, Alice refuses a contract that leaves her too
 // little time to redeem it before Bob may take it back, and never shows the secret; each side

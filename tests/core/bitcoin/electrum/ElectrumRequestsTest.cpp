@@ -1,9 +1,11 @@
 #include "app/utils/WalletRunState.h"
 #include "core/PendingRequests.h"
 #include "core/bitcoin/electrum/RequestBalanceMessage.h"
+#include "core/bitcoin/electrum/RequestBlockTimesMessage.h"
 #include "core/bitcoin/electrum/RequestEstimateFeeMessage.h"
 #include "core/bitcoin/electrum/RequestHistoryMessage.h"
 #include "core/bitcoin/electrum/RequestRelayFeeMessage.h"
+#include "core/bitcoin/electrum/RequestTipHeightMessage.h"
 #include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
 #include "core/bitcoin/electrum/RequestUnspentMessage.h"
 #include "core/bitcoin/electrum/SendTransactionMessage.h"
@@ -234,6 +236,54 @@ TEST_F(ElectrumRequestsTest, RepliesGiveTheirTypedValues) {
     EXPECT_EQ(subscribed->WaitForResult(0), "\"status\"");
     // A script without history has no status.
     EXPECT_EQ(subscribedUnused->WaitForResult(0), "null");
+}
+
+// The tip's height and the times of block headers, which a lock time in seconds is held against:
+// read from where the protocol puts them, and a reply that does not hold them whole is an error,
+// never a time of zero or of another header's bytes.
+TEST_F(ElectrumRequestsTest, TipHeightAndBlockTimesAreReadWholeOrRefused) {
+    auto tip = Make<RequestTipHeightMessage>();
+    EXPECT_EQ(Text(tip->GetRequestText()),
+              R"({"jsonrpc": "2.0", "method": "blockchain.headers.subscribe", "params": [], "id": ")" +
+                  Text(tip->GetId().toString()) + "\"}\n");
+    auto times = Make<RequestBlockTimesMessage>(5, 2);
+    EXPECT_EQ(Text(times->GetRequestText()),
+              R"({"jsonrpc": "2.0", "method": "blockchain.block.headers", "params": [5,2], "id": ")" +
+                  Text(times->GetId().toString()) + "\"}\n");
+    // Two headers whose time fields (bytes 68 to 71, least significant first) are 0x5f5e1000 and
+    // 0xfffffffe; every other byte is 0x11.
+    const auto header = [](const std::string& time) { return std::string(136, '1') + time + std::string(16, '1'); };
+    const std::string two = header("00105e5f") + header("feffffff");
+    pending_.Add(tip);
+    pending_.Add(times);
+    pending_.DispatchFrame(Reply(*tip, R"("result":{"height":812,"hex":"00"})") +
+                           Reply(*times, R"("result":{"count":2,"hex":")" + two + R"(","max":2016})"));
+    EXPECT_EQ(tip->WaitForResult(0), 812);
+    EXPECT_EQ(times->WaitForResult(0), (std::vector<uint32_t>{0x5f5e1000u, 0xfffffffeu}));
+
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const std::vector<Case> refusedTimes = {
+        {"a header cut short", R"("result":{"count":1,"hex":")" + two.substr(0, 158) + R"("})"},
+        {"more headers than asked", R"("result":{"count":3,"hex":")" + two + two.substr(0, 160) + R"("})"},
+        {"no hex", R"("result":{"count":2})"},
+        {"hex that is no hex", R"("result":{"count":1,"hex":")" + std::string(160, 'g') + R"("})"},
+    };
+    for (const Case& c : refusedTimes) {
+        auto message = Make<RequestBlockTimesMessage>(5, 2);
+        pending_.Add(message);
+        pending_.DispatchFrame(Reply(*message, c.body));
+        EXPECT_TRUE(std::holds_alternative<Error>(Outcome(*message))) << c.name;
+    }
+    for (const char* body : {R"("result":{"hex":"00"})", R"("result":{"height":-1})", R"("result":{"height":1.5})",
+                             R"("result":812)"}) {
+        auto message = Make<RequestTipHeightMessage>();
+        pending_.Add(message);
+        pending_.DispatchFrame(Reply(*message, body));
+        EXPECT_TRUE(std::holds_alternative<Error>(Outcome(*message))) << body;
+    }
 }
 
 TEST_F(ElectrumRequestsTest, VerboseTransactionValuesAreTheDecimalsTheServerWrote) {

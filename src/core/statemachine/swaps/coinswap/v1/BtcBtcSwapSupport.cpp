@@ -8,6 +8,8 @@
 #include "core/bitcoin/chain/OutPoint.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/electrum/RequestHistoryMessage.h"
+#include "core/bitcoin/electrum/RequestBlockTimesMessage.h"
+#include "core/bitcoin/electrum/RequestTipHeightMessage.h"
 #include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
@@ -222,6 +224,32 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindOutputSpe
         account,
         velkor::core::bitcoin::electrum::ScriptHashOf(velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(script)),
         spends, sinceMs);
+}
+
+std::optional<int64_t> ChainMedianTimePast(BitcoinAccount& account) {
+    constexpr int64_t kMedianSpan = 11;
+    auto* observer = dynamic_cast<velkor::core::bitcoin::BitcoinObserver*>(account.GetNetworkObserver());
+    if (observer == nullptr) {
+        return std::nullopt;
+    }
+    try {
+        const int64_t tip = observer->SendRequestWithTimeout<velkor::core::bitcoin::electrum::RequestTipHeightMessage>();
+        const int64_t first = std::max<int64_t>(0, tip - kMedianSpan + 1);
+        std::vector<uint32_t> times =
+            observer->SendRequestWithTimeout<velkor::core::bitcoin::electrum::RequestBlockTimesMessage>(first,
+                                                                                                       tip - first + 1);
+        if (times.size() != size_t(tip - first + 1)) {
+            return std::nullopt;
+        }
+        std::sort(times.begin(), times.end());
+        return int64_t(times[times.size() / 2]);
+    } catch (const velkor::core::Error& e) {
+        VLOG_WARN(velkor::log::Main) << "The chain's median time past was not read: " << e.message;
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        VLOG_WARN(velkor::log::Main) << "The chain's median time past was not read: " << e.what();
+        return std::nullopt;
+    }
 }
 
 void SendChainNotice(IState& state, const nlohmann::json& data, const std::string& action) {

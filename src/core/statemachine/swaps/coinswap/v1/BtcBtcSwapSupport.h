@@ -124,6 +124,11 @@ Absence FollowAbsence(IState& state, const std::string& section, const std::stri
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransaction(
     velkor::core::accounts::BitcoinAccount& account, const std::string& txid);
 
+// The median time past of the server's best chain: the middle of the times of its last eleven
+// blocks, which is what a lock time in seconds is held against (a spend locked until T can be
+// mined only once it is past T). Nothing when the server cannot tell now.
+std::optional<int64_t> ChainMedianTimePast(velkor::core::accounts::BitcoinAccount& account);
+
 // The newest transaction of the script hash's history that `accept` takes (stopping at the first
 // confirmed one older than `sinceMs`). A server that refuses or does not answer in time, as every
 // request does while the wallet stops, says nothing about the script: that fault comes out as a

@@ -12,7 +12,6 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
-#include "core/swaps/coinswap/SwapClock.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +24,6 @@ namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc {
 namespace {
 
 using velkor::core::swaps::coinswap::CoinSwap;
-using velkor::core::swaps::coinswap::SwapClock;
 
 constexpr int64_t kRefundSendPaceMs = 10'000;
 constexpr int64_t kRefundWaitConfirmPaceMs = 30'000;
@@ -119,12 +117,18 @@ bool SendHtlcRefund(IState& state, const HtlcRefundTrack& track) {
     case ScriptSpend::None:
         break;
     }
-    // After a refused fund this road is taken before this side's lock: the chain would refuse the
-    // refund till then, so none is built or sent (the spend of the script is followed above).
+    // The chain holds the refund's lock time against its median time past, which runs about an
+    // hour behind the clock on the main network (and stands still while no block comes): until
+    // that has passed the lock no refund is built or sent, whatever the local clock says, and the
+    // step looks again at its pace (the spend of the script is followed above meanwhile). A road
+    // taken after a refused fund comes here before the lock as well.
     const nlohmann::json& chain = swap.GetBlockchainState().data;
     const int64_t lock = GetJsonUInt32(swap.GetCommunication().data, own, "locktime-expiration");
-    if (!LegTransaction::Read(chain, own, LegTransaction::kRefund).txid && SwapClock::NowMs() / 1000 < lock) {
-        return false;
+    if (!LegTransaction::Read(chain, own, LegTransaction::kRefund).txid) {
+        const auto passed = ChainMedianTimePast(*account);
+        if (!passed || *passed <= lock) {
+            return false;
+        }
     }
     const auto attempt = SendContractSpend(state, *account, own, LegTransaction::kRefund, "refund-tx");
     if (attempt.status == SpendAttempt::Status::NoParameters) {
