@@ -421,6 +421,53 @@ TEST_F(XmrEthSwap, BobWhoLocksButNeverClaimsSweepsHisXmrBackAfterAlicesRefund) {
     ExpectMakersXmrBackLessFees(makerXmr);
 }
 
+// Alice never hears of Bob's lock and takes her ether back once her refund margin is reached, long
+// before the first window ends; Bob, locked and waiting for her verdict on his lock, reads her
+// refund on the contract, sweeps his XMR back with the secret it shows and ends, well before the
+// first window would have sent him to claim a contract already emptied.
+TEST_F(XmrEthSwap, BobWaitingForAlicesVerdictSweepsHisXmrBackAsSoonAsSheRefunds) {
+    margin_ = 400;
+    window2_ = 60;
+    constexpr uint32_t kShortLock = 90;
+    network_.SetFilter([](const std::string&, const std::string& to, std::string& payload) {
+        return to != "taker-node" || SwapActionOf(payload) != "xmr-fund-send";
+    });
+    OpenWallets(kShortLock);
+    const cpp_int makerXmr = Piconero(*maker_);
+    const cpp_int makerWei = Wei(*maker_);
+    Start(MakeXmrEthTrade("refund-while-verifying", *maker_, *taker_, "2", "ETH", "0.5"));
+    ASSERT_TRUE(WaitForChainText(*maker_, "refund-while-verifying", "bob", "fund-txid", std::chrono::seconds(300)));
+    ASSERT_TRUE(WaitForChainText(*taker_, "refund-while-verifying", "alice", "refund-tx-confirmations",
+                                 std::chrono::seconds(300)));
+    const std::string window1 =
+        ChainText(*taker_->StoredSwap("refund-while-verifying"), "alice", "fund-swap-timeout-1-sec");
+    ASSERT_FALSE(window1.empty());
+    // His machine then waits to hand Alice his notice of the lock, which never reaches her: his
+    // swap's end is what is awaited.
+    const bool ended = WaitForLastingCondition(
+        [&] {
+            const auto swap = maker_->StoredSwap("refund-while-verifying");
+            return swap && swap->IsSwapFinished();
+        },
+        std::chrono::seconds(600));
+    PrintStoredSwap(*maker_, "refund-while-verifying");
+    PrintStoredSwap(*taker_, "refund-while-verifying");
+    ASSERT_TRUE(ended);
+    EXPECT_LT(QDateTime::currentSecsSinceEpoch(), std::stoll(window1));
+
+    const auto bob = maker_->StoredSwap("refund-while-verifying");
+    ASSERT_TRUE(bob);
+    EXPECT_FALSE(bob->IsErrorMode());
+    EXPECT_TRUE(PassedState(*bob, "xmr-fund-wait-verify"));
+    EXPECT_FALSE(PassedState(*bob, "xmr-redeem-send"));
+    EXPECT_TRUE(ChainText(*bob, "bob", "redeem-txid").empty());
+    EXPECT_FALSE(ChainText(*bob, "bob", "refund-txid").empty());
+    EXPECT_EQ(chain_->Balance(contract_), "0");
+    // Bob sent nothing on geth; his XMR is back less the lock's and the sweep's fees.
+    EXPECT_EQ(Wei(*maker_), makerWei);
+    ExpectMakersXmrBackLessFees(makerXmr);
+}
+
 // Bob misstates where he locked his XMR: Alice, who checks the address her own keys make, refuses
 // the lock and takes her ether back at once, which shows Bob her secret, and he sweeps his XMR
 // back. Neither side loses more than fees.

@@ -194,6 +194,12 @@ public:
     // when less than an hour of the first window is left, and with `refused` to her refund at once.
     // Nothing when none applies.
     virtual std::optional<bool> TurnAliceByWindows(IState& state, bool margin, bool refused) const;
+    // Bob's turn while his Monero is locked and he waits on Alice: her refund on the contract
+    // turns him to the sweep of his Monero back (through the refund scan), whatever the windows
+    // and her verdicts say. With `paced` the contract is read at most once a minute; without, now
+    // (before a window sends him to his claim). False while the chain cannot tell yet (the caller
+    // waits for its next round); nothing when no refund is there.
+    virtual std::optional<bool> TurnBobByRefund(IState& state, bool paced) const;
 
     // Whether Bob may claim without Alice's readiness, between the windows: no claim of his was
     // refused, or the last one refused was mined while the chain's time was still before the first

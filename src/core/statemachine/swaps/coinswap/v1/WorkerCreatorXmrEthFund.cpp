@@ -805,6 +805,11 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemSend() const {
                 return WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
                                                     states::kXmrRefundScan, "Refunding");
             }
+            // A contract Alice refunded holds nothing to claim: her refund shows what takes Bob's
+            // Monero back.
+            if (const auto turned = WorkerCreatorXmrEth().TurnBobByRefund(state, true)) {
+                return *turned;
+            }
             // It pays up to the higher price cap, to be mined in the next blocks: once past the
             // margin it is no longer replaced.
             return XmrEthSendTx(state, kXmrEthClaim, [](velkor::core::transaction::EthBuildParams& params) {

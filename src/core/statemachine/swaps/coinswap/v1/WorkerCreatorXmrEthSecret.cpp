@@ -482,12 +482,16 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundScan() const {
 namespace {
 
 // Bob's windows while he waits for Alice's readiness: in the last quarter of the second (and after
-// it) he sweeps back once her refund shows, after the first he claims without it.
+// it) he sweeps back once her refund shows, after the first he claims without it. Her refund on the
+// contract, read at its pace and before the claim, turns him to his sweep back at once.
 std::optional<bool> XmrEthBobWindows(IState& state) {
     const WorkerCreatorXmrEth creator;
     if (creator.IsSwapTimeout2Expired(state) || creator.IsClaimMarginExpired(state)) {
         return creator.TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXmrRefundScan,
                               "Refunding");
+    }
+    if (const auto turned = creator.TurnBobByRefund(state, !creator.IsSwapTimeout1Expired(state))) {
+        return turned;
     }
     if (creator.IsSwapTimeout1Expired(state)) {
         return creator.TurnTo(state, roads::kRedeem, roadpoints::kRedeem, states::kXmrRedeemSend,

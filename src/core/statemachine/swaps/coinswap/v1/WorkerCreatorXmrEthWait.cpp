@@ -22,6 +22,9 @@ using velkor::core::swaps::coinswap::CoinSwap;
 using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 
+// How often Bob's waits on Alice read the contract for her refund.
+constexpr int64_t kRefundWatchPaceMs = 60'000;
+
 // "<side> <code>" of this side or the peer, with the Ethereum-side or the Monero coin.
 std::string XmrEthWho(IState& state, bool counterparty, bool xxxCoin) {
     const WorkerCreatorXmrEth creator;
@@ -42,6 +45,20 @@ std::optional<bool> WorkerCreatorXmrEth::TurnAliceByWindows(IState& state, bool 
         return TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXxxRefundSend, "Refunding");
     }
     return std::nullopt;
+}
+
+std::optional<bool> WorkerCreatorXmrEth::TurnBobByRefund(IState& state, bool paced) const {
+    if (paced && !HelperOf(state).CheckInterval("bob", "refund-watch", kRefundWatchPaceMs, SwapOf(state))) {
+        return std::nullopt;
+    }
+    const auto refunded = IsRefundOnChain(state);
+    if (!refunded) {
+        return false;
+    }
+    if (!*refunded) {
+        return std::nullopt;
+    }
+    return TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXmrRefundScan, "Refunding");
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWaitVerify() const {
@@ -103,14 +120,24 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitVerify() const {
                 return WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
                                                     states::kXmrRefundScan, "Refunding");
             }
+            // Alice may refund while Bob waits for her verdict (she came back past her margin, or
+            // never heard of his lock): the contract is then empty, and her refund shows what takes
+            // his Monero back. Before the first window a verdict that came is taken first, so that
+            // she has it acknowledged whichever way he goes.
             if (creator.IsSwapTimeout1Expired(state)) {
+                if (const auto turned = creator.TurnBobByRefund(state, false)) {
+                    return *turned;
+                }
                 // Bob claims without Alice's verdict.
                 return WorkerCreatorXmrEth().TurnTo(state, roads::kRedeem, roadpoints::kRedeem,
                                                     states::kXmrRedeemSend, "Redeeming");
             }
             nlohmann::json data;
             if (const auto moved = WorkerCreatorXmrEth().TakePeerAction(state, actions::kXmrFundVerify, states::kXmrFundError, data)) {
-                return *moved;
+                if (*moved) {
+                    return true;
+                }
+                return creator.TurnBobByRefund(state, true).value_or(false);
             }
             CoinSwap& swap = SwapOf(state);
             const bool verified = data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "verified");
