@@ -7,7 +7,7 @@
 
 #include "core/PendingRequests.h"
 #include "core/bitcoin/electrum/RequestBalanceMessage.h"
-#include "core/bitcoin/electrum/RequestBlockTimesMessage.h"
+#include "core/bitcoin/electrum/RequestBlockHeadersMessage.h"
 #include "core/bitcoin/electrum/RequestEstimateFeeMessage.h"
 #include "core/bitcoin/electrum/RequestHistoryMessage.h"
 #include "core/bitcoin/electrum/RequestTipHeightMessage.h"
@@ -58,7 +58,7 @@ VELKOR_FUZZ_TARGET(electrum_replies) {
     Exercise<SendTransactionMessage>(input, std::string("00"));
     Exercise<SubscribeScriptHashMessage>(input, std::string("ab"));
     Exercise<RequestTipHeightMessage>(input);
-    Exercise<RequestBlockTimesMessage>(input, int64_t(5), int64_t(11));
+    Exercise<RequestBlockHeadersMessage>(input, int64_t(5), int64_t(11));
     return 0;
 }
 }  // namespace velkor::fuzz::electrum_replies_fuzz

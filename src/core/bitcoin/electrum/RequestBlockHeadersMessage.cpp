@@ -30,17 +30,18 @@ std::string HeaderHashHex(const BlockHeaderBytes& header) {
 }
 
 RequestBlockHeadersMessage::RequestBlockHeadersMessage(int64_t startHeight, int64_t count)
-    : ElectrumRequest(QStringLiteral("blockchain.block.headers"), {QString::number(startHeight), QString::number(count)}) {}
+    : ElectrumRequest(QStringLiteral("blockchain.block.headers"), {QString::number(startHeight), QString::number(count)}),
+      count_(count) {}
 
 void RequestBlockHeadersMessage::ParseResult(const nlohmann::json& reply) {
-    SettleFrom(reply, [](const nlohmann::json& result) -> std::optional<std::vector<BlockHeaderBytes>> {
+    SettleFrom(reply, [this](const nlohmann::json& result) -> std::optional<std::vector<BlockHeaderBytes>> {
         if (!result.is_object() || !result.contains("hex") || !result["hex"].is_string() || !result.contains("count") ||
             !result["count"].is_number_unsigned()) {
             return std::nullopt;
         }
         const std::string& hex = result["hex"].get_ref<const std::string&>();
         if (hex.size() % kHeaderHexSize != 0 || hex.size() / kHeaderHexSize != result["count"].get<uint64_t>() ||
-            !velkor::utils::IsPlainHex(hex)) {
+            hex.size() / kHeaderHexSize > uint64_t(std::max<int64_t>(count_, 0)) || !velkor::utils::IsPlainHex(hex)) {
             return std::nullopt;
         }
         std::vector<BlockHeaderBytes> headers;

@@ -17,13 +17,16 @@ int64_t HeaderTime(const BlockHeaderBytes& header);
 std::string HeaderHashHex(const BlockHeaderBytes& header);
 
 // "blockchain.block.headers" from a height for a count of blocks: the headers the server sent, in
-// chain order (fewer than asked near the tip). A reply whose "hex" is not whole 80-byte headers, or
-// holds another number of them than its "count", fails.
+// chain order (fewer than asked near the tip). A reply whose "hex" is not whole 80-byte headers,
+// holds another number of them than its "count", or more than were asked, fails.
 class RequestBlockHeadersMessage : public ElectrumRequest<std::vector<BlockHeaderBytes>> {
 public:
     RequestBlockHeadersMessage(int64_t startHeight, int64_t count);
 
     void ParseResult(const nlohmann::json& reply) override;
+
+private:
+    int64_t count_;
 };
 
 }  // namespace velkor::core::bitcoin::electrum

@@ -1,7 +1,7 @@
 #include "app/utils/WalletRunState.h"
 #include "core/PendingRequests.h"
 #include "core/bitcoin/electrum/RequestBalanceMessage.h"
-#include "core/bitcoin/electrum/RequestBlockTimesMessage.h"
+#include "core/bitcoin/electrum/RequestBlockHeadersMessage.h"
 #include "core/bitcoin/electrum/RequestEstimateFeeMessage.h"
 #include "core/bitcoin/electrum/RequestHistoryMessage.h"
 #include "core/bitcoin/electrum/RequestRelayFeeMessage.h"
@@ -246,7 +246,7 @@ TEST_F(ElectrumRequestsTest, TipHeightAndBlockTimesAreReadWholeOrRefused) {
     EXPECT_EQ(Text(tip->GetRequestText()),
               R"({"jsonrpc": "2.0", "method": "blockchain.headers.subscribe", "params": [], "id": ")" +
                   Text(tip->GetId().toString()) + "\"}\n");
-    auto times = Make<RequestBlockTimesMessage>(5, 2);
+    auto times = Make<RequestBlockHeadersMessage>(5, 2);
     EXPECT_EQ(Text(times->GetRequestText()),
               R"({"jsonrpc": "2.0", "method": "blockchain.block.headers", "params": [5,2], "id": ")" +
                   Text(times->GetId().toString()) + "\"}\n");
@@ -259,7 +259,10 @@ TEST_F(ElectrumRequestsTest, TipHeightAndBlockTimesAreReadWholeOrRefused) {
     pending_.DispatchFrame(Reply(*tip, R"("result":{"height":812,"hex":"00"})") +
                            Reply(*times, R"("result":{"count":2,"hex":")" + two + R"(","max":2016})"));
     EXPECT_EQ(tip->WaitForResult(0), 812);
-    EXPECT_EQ(times->WaitForResult(0), (std::vector<uint32_t>{0x5f5e1000u, 0xfffffffeu}));
+    const auto headers = times->WaitForResult(0);
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(HeaderTime(headers[0]), 0x5f5e1000);
+    EXPECT_EQ(HeaderTime(headers[1]), 0xfffffffe);
 
     struct Case {
         const char* name;
@@ -272,7 +275,7 @@ TEST_F(ElectrumRequestsTest, TipHeightAndBlockTimesAreReadWholeOrRefused) {
         {"hex that is no hex", R"("result":{"count":1,"hex":")" + std::string(160, 'g') + R"("})"},
     };
     for (const Case& c : refusedTimes) {
-        auto message = Make<RequestBlockTimesMessage>(5, 2);
+        auto message = Make<RequestBlockHeadersMessage>(5, 2);
         pending_.Add(message);
         pending_.DispatchFrame(Reply(*message, c.body));
         EXPECT_TRUE(std::holds_alternative<Error>(Outcome(*message))) << c.name;

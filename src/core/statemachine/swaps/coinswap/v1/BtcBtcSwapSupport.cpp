@@ -7,8 +7,8 @@
 #include "core/bitcoin/UtxoData.h"
 #include "core/bitcoin/chain/OutPoint.h"
 #include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/electrum/RequestBlockHeadersMessage.h"
 #include "core/bitcoin/electrum/RequestHistoryMessage.h"
-#include "core/bitcoin/electrum/RequestBlockTimesMessage.h"
 #include "core/bitcoin/electrum/RequestTipHeightMessage.h"
 #include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
@@ -21,6 +21,7 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
+#include "core/statemachine/swaps/coinswap/v1/RelativeLockStart.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -235,14 +236,17 @@ std::optional<int64_t> ChainMedianTimePast(BitcoinAccount& account) {
     try {
         const int64_t tip = observer->SendRequestWithTimeout<velkor::core::bitcoin::electrum::RequestTipHeightMessage>();
         const int64_t first = std::max<int64_t>(0, tip - kMedianSpan + 1);
-        std::vector<uint32_t> times =
-            observer->SendRequestWithTimeout<velkor::core::bitcoin::electrum::RequestBlockTimesMessage>(first,
-                                                                                                       tip - first + 1);
-        if (times.size() != size_t(tip - first + 1)) {
+        const auto headers =
+            observer->SendRequestWithTimeout<velkor::core::bitcoin::electrum::RequestBlockHeadersMessage>(
+                first, tip - first + 1);
+        if (headers.size() != size_t(tip - first + 1)) {
             return std::nullopt;
         }
-        std::sort(times.begin(), times.end());
-        return int64_t(times[times.size() / 2]);
+        std::vector<int64_t> times;
+        for (const auto& header : headers) {
+            times.push_back(velkor::core::bitcoin::electrum::HeaderTime(header));
+        }
+        return MedianTimePast(std::move(times));
     } catch (const velkor::core::Error& e) {
         VLOG_WARN(velkor::log::Main) << "The chain's median time past was not read: " << e.message;
         return std::nullopt;
