@@ -22,6 +22,17 @@ std::string ChainValue(const CoinSwap& swap, const std::string& section, const s
     return SectionValue(swap.GetBlockchainState().data, section, key);
 }
 
+int64_t PaidFee(SwapChains& chains, CoinType coin, const SwapChains::Tx& tx) {
+    int64_t fee = 0;
+    for (const auto& [txid, vout] : tx.inputs) {
+        fee += chains.Transaction(coin, txid).outputs.at(static_cast<size_t>(vout)).value;
+    }
+    for (const auto& output : tx.outputs) {
+        fee -= output.value;
+    }
+    return fee;
+}
+
 void BtcOrvSwapFixture::SetUp() {
     try {
         chains_ = std::make_unique<SwapChains>();

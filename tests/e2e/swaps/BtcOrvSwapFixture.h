@@ -36,6 +36,9 @@ std::string SectionValue(const nlohmann::json& part, const std::string& section,
 std::string ChainValue(const core::swaps::coinswap::CoinSwap& swap, const std::string& section,
                        const std::string& key);
 
+// The fee a transaction paid: what its inputs spent less what its outputs pay.
+int64_t PaidFee(SwapChains& chains, core::coins::CoinType coin, const SwapChains::Tx& tx);
+
 // Every case starts chains of its own: the cases open wallets of the same phrases, so on shared
 // chains a binary run whole would find each case's wallets holding what the earlier cases left.
 class BtcOrvSwapFixture : public ::testing::Test {

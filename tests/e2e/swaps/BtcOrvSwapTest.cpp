@@ -294,18 +294,6 @@ int CountSwapLogs(const CoinSwap& swap, const std::string& text) {
     return count;
 }
 
-// The fee a transaction paid: what its inputs spent less what its outputs pay.
-int64_t PaidFee(SwapChains& chains, CoinType coin, const SwapChains::Tx& tx) {
-    int64_t fee = 0;
-    for (const auto& [txid, vout] : tx.inputs) {
-        fee += chains.Transaction(coin, txid).outputs.at(static_cast<size_t>(vout)).value;
-    }
-    for (const auto& output : tx.outputs) {
-        fee -= output.value;
-    }
-    return fee;
-}
-
 // A hostile Bitcoin server reports a fee rate at which Alice's redeem would pay nearly all of Bob's
 // coins in fees (and Bob's fund more than the amount): every swap transaction on that chain stays
 // within the fee ceiling of the amount, and the exchange still happens.
