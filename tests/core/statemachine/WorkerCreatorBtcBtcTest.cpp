@@ -1,6 +1,7 @@
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
 
+#include "app/utils/TextUtils.h"
 #include "common/FastWalletKey.h"
 #include "common/TempHome.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
@@ -30,6 +31,8 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <optional>
+#include <vector>
 
 namespace velkor::test::worker_creator_btc_btc_test {
 namespace {
@@ -85,6 +88,12 @@ struct CreatorFixture {
     }
     void SetJsonChain(const std::string& section, const std::string& key, const json& value) {
         SetJsonValue(swap->GetBlockchainState().data, section, key, value);
+    }
+    // Alice's secret as the record holds it, and the hash lock of `hashed`.
+    void SetSecret(const std::vector<uint8_t>& secret, const std::vector<uint8_t>& hashed) {
+        const auto digest = core::crypto::Sha256(hashed);
+        SetCommunication("alice", "secret-plain", velkor::utils::ToHex(secret));
+        SetCommunication("alice", "secret-hash", velkor::utils::ToHex(std::vector<uint8_t>(digest.begin(), digest.end())));
     }
 };
 
@@ -356,11 +365,45 @@ TEST(WorkerCreatorBtcBtcTest, AliceRedeemsOnlyWhileBobsLockLeavesTimeAndOtherwis
         // Refusing, Alice heads for her refund (the probe state cannot move, the status shows it).
         EXPECT_EQ(f.swap->GetSwapStatusText().value_or(""), c.redeems ? "Redeeming" : "Refunding") << c.bobLeft;
     }
-    // Once Bob has taken her contract, redeeming his is the only way left, whatever the time.
+    // Once the chain showed Bob's redeem of her contract, redeeming his is the only way left,
+    // whatever the time.
+    f.SetSecret(std::vector<uint8_t>(32, 0x5a), std::vector<uint8_t>(32, 0x5a));
     f.SetJsonChain("bob", "redeem-txid", std::string(64, 'b'));
     f.swap->SetSwapStatusText("Redeeming");
     f.creator.XxxRedeemSend()(*f.state);
     EXPECT_EQ(f.swap->GetSwapStatusText().value_or(""), "Redeeming");
+}
+
+// A record of Bob's may hold a redeem txid of Alice's that only her notice named (earlier versions
+// stored it so). Past his lock, Bob takes it for her redeem of his contract, and redeems hers as
+// the only way left, only when he holds the secret her spend showed; otherwise he refunds.
+TEST(WorkerCreatorBtcBtcTest, BobTakesAliceRedeemOnlyWithTheSecretItShowed) {
+    CreatorFixture f;  // on the maker's node: Bob
+    f.swap->SetRole(core::swaps::coinswap::Role::Bob);
+    f.swap->SetCommonData("from-coin-uid", f.swap->GetBetaCoin()->coin_uid);
+    f.swap->SetCommonData("to-coin-uid", f.swap->GetAlphaCoin()->coin_uid);
+    f.SetCommunication("bob", "locktime-expiration", kNowSeconds - 1);
+    f.SetCommunication("alice", "locktime-expiration", kNowSeconds + 30000);
+    f.SetJsonChain("alice", "redeem-txid", std::string(64, 'd'));
+    const std::vector<uint8_t> secret(32, 0x5a);
+    struct Case {
+        const char* what;
+        std::optional<std::vector<uint8_t>> held;  // the secret in Bob's record, if any
+        const char* status;
+    };
+    for (const Case& c : {Case{"no secret", std::nullopt, "Refunding"},
+                          Case{"a secret of another hash", std::vector<uint8_t>(32, 0x5b), "Refunding"},
+                          Case{"the secret", secret, "Redeeming"}}) {
+        SCOPED_TRACE(c.what);
+        f.SetSecret(c.held.value_or(secret), secret);
+        if (!c.held) {
+            f.swap->GetCommunication().data["alice"].erase("secret-plain");
+        }
+        f.swap->SetSwapStatusText("Redeeming");
+        EXPECT_EQ(f.creator.IsCounterpartyRedeemShown(*f.state), c.held == secret);
+        f.creator.XxxRedeemSend()(*f.state);
+        EXPECT_EQ(f.swap->GetSwapStatusText().value_or(""), c.status);
+    }
 }
 
 }  // namespace

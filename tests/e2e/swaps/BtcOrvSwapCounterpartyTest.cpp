@@ -273,6 +273,92 @@ INSTANTIATE_TEST_SUITE_P(BtcOrvSwapCounterparty, AliceRedeemsBobOnHerOwnTerms,
                                            RedeemCase{"WithALowFeeKeptInTheMempool", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Alice tells Bob she redeemed his contract with a transaction that does not exist, then sends a
+// notice of it that cannot be read. Her word is no redeem: Bob must follow his contract on the
+// chain, refund it at his lock when nothing took it, or take Alice's coins with the secret her
+// real redeem shows when she makes it later.
+struct FalseRedeemCase {
+    const char* name;
+    bool redeems_later;  // Alice redeems Bob's contract after her notices
+};
+
+class AliceNamesARedeemThatDoesNotExist : public BtcOrvSwapCounterparty,
+                                          public ::testing::WithParamInterface<FalseRedeemCase> {};
+
+TEST_P(AliceNamesARedeemThatDoesNotExist, BobEndsWithHisCoinsOrHers) {
+    const FalseRedeemCase c = GetParam();
+    const std::string id = std::string("btc-orv-false-redeem-") + c.name;
+    // Alice's wallet never hears of Bob's funding, so it never redeems on its own: the case speaks
+    // and redeems for her.
+    network_.SetFilter([](const std::string& from, const std::string&, std::string& payload) {
+        return !(from == "maker-node" && ActionData(payload, "xxx-fund-send"));
+    });
+    OpenWallets(true);
+    StartTrade(id, true);
+    ASSERT_TRUE(WaitSwap(*maker_, id,
+                         [](const CoinSwap& bob) {
+                             return core::swaps::coinswap::HasSectionKey(bob.GetBlockchainState().data, "bob",
+                                                                         "fund-tx-confirmations");
+                         },
+                         std::chrono::seconds(180)));
+    network_.Send("taker-node", "maker-node", ActionPayload(id, "xxx-fund-verify", {{"status", "verified"}}));
+    ASSERT_TRUE(WaitSwap(*maker_, id, [](const CoinSwap& bob) { return SavedState(bob) == "xxx-redeem-wait"; },
+                         std::chrono::seconds(60)));
+    const std::string noSuchTxid(64, 'a');
+    network_.Send("taker-node", "maker-node",
+                  ActionPayload(id, "xxx-redeem-send", {{"status", "success"}, {"redeem-txid", noSuchTxid}}));
+    network_.Send("taker-node", "maker-node",
+                  ActionPayload(id, "xxx-redeem-send", {{"status", "success"}, {"redeem-txid", 5}}));
+    ASSERT_TRUE(WaitSwap(*maker_, id,
+                         [](const CoinSwap& bob) {
+                             return HasSwapLog(bob, "Counterparty's xxx-redeem-send message refused: redeem-txid is "
+                                                    "not text");
+                         },
+                         std::chrono::seconds(60)));
+
+    const CoinSwap alice = *taker_->StoredSwap(id);
+    const std::string aliceFundTxid = ChainValue(alice, "alice", "fund-txid");
+    if (c.redeems_later) {
+        const CoinSwap bob = *maker_->StoredSwap(id);
+        const TestTransaction redeem = ScriptRedeem(
+            CoinType::Bitcoin, QString::fromStdString(ChainValue(bob, "bob", "fund-txid")), 0, kBtcAmount,
+            Hex(ChainValue(bob, "bob", "fund-script")), RedeemKey(*taker_, CoinType::Bitcoin, alice),
+            Hex(CommunicationValue(alice, "alice", "secret-plain")),
+            Hex(SwapChains::OutputScript(CommunicationValue(alice, "alice", "wallet-redeem-identity"))), 2'000);
+        chains_->Broadcast(CoinType::Bitcoin, redeem.Hex().toStdString());
+    }
+
+    const bool finished = WaitSwap(*maker_, id, [](const CoinSwap& bob) { return bob.IsStateMachineFinished(); },
+                                   std::chrono::seconds(240));
+    Print(*maker_, id);
+    ASSERT_TRUE(finished);
+    const CoinSwap bob = *maker_->StoredSwap(id);
+    const auto fund = chains_->Transaction(CoinType::Bitcoin, ChainValue(bob, "bob", "fund-txid"));
+    const int64_t fundFee = PaidFee(*chains_, CoinType::Bitcoin, fund);
+    if (c.redeems_later) {
+        const auto redeem = chains_->Transaction(CoinType::Orvelle, ChainValue(bob, "bob", "redeem-txid"));
+        EXPECT_EQ(redeem.inputs, (std::vector<std::pair<std::string, int>>{{aliceFundTxid, 0}}));
+        const int64_t orv = kOrvAmount - PaidFee(*chains_, CoinType::Orvelle, redeem);
+        EXPECT_TRUE(WaitForCondition([&] { return maker_->Balance(CoinType::Orvelle) == orv; },
+                                     std::chrono::seconds(60)));
+        EXPECT_EQ(maker_->Balance(CoinType::Bitcoin), kStartBtc - kBtcAmount - fundFee);
+    } else {
+        EXPECT_TRUE(ChainValue(bob, "bob", "redeem-txid").empty());
+        const auto refund = chains_->Transaction(CoinType::Bitcoin, ChainValue(bob, "bob", "refund-txid"));
+        ASSERT_EQ(refund.inputs.size(), 1u);
+        EXPECT_EQ(refund.inputs[0].first, fund.txid);
+        const int64_t btc = kStartBtc - fundFee - PaidFee(*chains_, CoinType::Bitcoin, refund);
+        EXPECT_TRUE(WaitForCondition([&] { return maker_->Balance(CoinType::Bitcoin) == btc; },
+                                     std::chrono::seconds(60)));
+        EXPECT_EQ(maker_->Balance(CoinType::Orvelle), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BtcOrvSwapCounterparty, AliceNamesARedeemThatDoesNotExist,
+                         ::testing::Values(FalseRedeemCase{"AndNeverRedeems", false},
+                                           FalseRedeemCase{"AndRedeemsLater", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Bob funds and his wallet closes; Alice redeems his contract meanwhile and Bob comes back after his
 // own lock. His refund can only be refused, in each node's own words: he must see the redeem on
 // the chain first and take Alice's coins with its secret.

@@ -34,6 +34,9 @@ constexpr int64_t kRedeemWaitConfirmPaceMs = 30'000;
 constexpr int64_t kRedeemScanPaceMs = 60'000;
 constexpr int64_t kRedeemWaitScanPaceMs = 600'000;
 
+// The communication key of the redeem txid the counterparty's notice names.
+constexpr char kClaimedRedeemTxid[] = "claimed-redeem-txid";
+
 // Both contracts are spent by the counterparty: nothing is left to take. Recorded, so that the
 // error branch ends the swap instead of trying the redeem again.
 bool CounterpartyTookBoth(const WorkerCreatorBtcBtc& creator, const HtlcRedeemTrack& track, IState& state) {
@@ -85,9 +88,7 @@ TheirContract FollowTheirContract(const WorkerCreatorBtcBtc& creator, IState& st
 // own contract is refunded, or, when the counterparty took that too, nothing is left.
 bool GiveUpRedeem(const WorkerCreatorBtcBtc& creator, const HtlcRedeemTrack& track, IState& state, const std::string& own) {
     DropRecorded(state, own, LegTransaction::kRedeem);
-    if (LegTransaction::Read(SwapOf(state).GetBlockchainState().data, creator.GetSwapRoleName(state, true),
-                             LegTransaction::kRedeem)
-            .txid) {
+    if (creator.IsCounterpartyRedeemShown(state)) {
         return CounterpartyTookBoth(creator, track, state);
     }
     return track.refund(state);
@@ -135,10 +136,10 @@ bool SendHtlcRedeem(IState& state, const HtlcRedeemTrack& track) {
     const Role role = RoleOf(state);
     const std::string own = creator.GetSwapRoleName(state, false);
     const std::string counterparty = creator.GetSwapRoleName(state, true);
-    // Once the counterparty has taken this side's contract, redeeming the other one is
-    // the only way left, whatever the time.
-    const bool ownContractTaken =
-        LegTransaction::Read(swap.GetBlockchainState().data, counterparty, LegTransaction::kRedeem).txid.has_value();
+    // Once the chain shows the counterparty's redeem of this side's contract, redeeming the
+    // other one is the only way left, whatever the time. What the counterparty only said it
+    // did leaves this side's own way back open.
+    const bool ownContractTaken = creator.IsCounterpartyRedeemShown(state);
     const bool pending = IsPending(state, own, LegTransaction::kRedeem);
     // Otherwise the redeem has its time: until this side's lock passes, and for Alice
     // only while Bob's lock leaves room for it to be mined. A redeem refused for whatever
@@ -291,8 +292,10 @@ bool WaitHtlcRedeemNotice(IState& state, const HtlcRedeemTrack& track) {
     const std::string own = creator.GetSwapRoleName(state, false);
     const std::string counterparty = creator.GetSwapRoleName(state, true);
     nlohmann::json data;
-    switch (ReceiveAction(state, track.their_notice, data)) {
-    case Received::None:
+    // An unreadable notice was refused and logged where it was read. Nothing this side does hangs
+    // on the notice: its scans find the counterparty's redeem on the chain, and its lock sends it
+    // to its refund, so it goes on as if that notice had not come.
+    if (ReceiveAction(state, track.their_notice, data) != Received::Data) {
         if (RefundIfLocktimeExpired(track, state)) {
             return true;
         }
@@ -300,10 +303,6 @@ bool WaitHtlcRedeemNotice(IState& state, const HtlcRedeemTrack& track) {
             return state.SetNextState(track.scan);
         }
         return false;
-    case Received::Unreadable:
-        return state.SetNextState(track.error);
-    case Received::Data:
-        break;
     }
     const auto from = creator.GetFromCoin(state);
     if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
@@ -318,14 +317,10 @@ bool WaitHtlcRedeemNotice(IState& state, const HtlcRedeemTrack& track) {
         return state.SetNextState(track.error);
     }
     const nlohmann::json received = data.value("redeem-txid", nlohmann::json());
-    // The id the counterparty names is kept only as a text; whether it shows the secret is
-    // asked of the chain below.
-    LegTransaction::Update(swap.GetBlockchainState().data, counterparty, LegTransaction::kRedeem,
-                           [&](LegTransaction& theirRedeem) {
-                               theirRedeem.txid = received.is_string()
-                                                      ? std::optional<std::string>(received.get<std::string>())
-                                                      : std::nullopt;
-                           });
+    // The id the counterparty names is its claim, kept beside what it said: where to look first.
+    // Its redeem becomes this side's record of the chain (and the secret known) only once the
+    // transaction is seen spending this side's contract with the secret (TakeRedeemSecret).
+    SetJsonValue(swap.GetCommunication().data, counterparty, kClaimedRedeemTxid, received);
     Save(state);
     const auto tx = received.is_string() ? RequestTransaction(*account, received.get<std::string>())
                                          : std::nullopt;

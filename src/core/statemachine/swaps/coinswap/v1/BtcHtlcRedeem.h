@@ -40,8 +40,9 @@ bool WaitHtlcRedeemConfirm(IState& state, const HtlcRedeemTrack& track);
 // Bob's search of his own script's spends for Alice's redeem and its secret: `send` once found,
 // else `wait` (or his refund once his lock has passed).
 bool ScanHtlcRedeem(IState& state, const HtlcRedeemTrack& track);
-// Bob's wait for Alice's notice of her redeem, checked on the chain; a scan every 10 minutes
-// without it, his refund once his lock has passed.
+// Bob's wait for Alice's notice of her redeem. The txid it names is kept as her claim and looked
+// up on the chain: only a spend of his contract that shows the secret is taken. A scan every 10
+// minutes without it (an unreadable notice counts as none), his refund once his lock has passed.
 bool WaitHtlcRedeemNotice(IState& state, const HtlcRedeemTrack& track);
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc

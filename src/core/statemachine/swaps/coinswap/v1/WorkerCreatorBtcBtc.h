@@ -210,6 +210,14 @@ public:
     // shows no secret of this swap.
     virtual bool TakeRedeemSecret(IState& state, const velkor::core::bitcoin::electrum::TransactionVerbose& tx,
                                   const std::string& shownTxid) const;
+    // The swap's secret as this side holds it: Alice's own, or the one the counterparty's spend of
+    // this side's contract showed on the chain; nothing while no 32 bytes hashing to the swap's
+    // hash lock are held.
+    virtual std::optional<Bytes> KnownSecret(IState& state) const;
+    // Whether the chain showed the counterparty's redeem of this side's contract: its txid is
+    // recorded and the secret is held (TakeRedeemSecret records both). A txid an earlier version
+    // stored from the counterparty's notice alone comes without the secret and is not taken.
+    virtual bool IsCounterpartyRedeemShown(IState& state) const;
     // Whether Bob's lock leaves Alice time to redeem: at least the spare lock time ahead, at most
     // half of Bob's lock.
     virtual bool IsRedeemTimeLeft(IState& state) const;

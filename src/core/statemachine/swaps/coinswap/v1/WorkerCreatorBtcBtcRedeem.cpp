@@ -138,6 +138,29 @@ bool WorkerCreatorBtcBtc::TakeRedeemSecret(IState& state, const velkor::core::bi
     return true;
 }
 
+std::optional<WorkerCreatorBtcBtc::Bytes> WorkerCreatorBtcBtc::KnownSecret(IState& state) const {
+    const nlohmann::json& communication = SwapOf(state).GetCommunication().data;
+    const std::string secretText = GetJsonString(communication, "alice", "secret-plain");
+    const std::string hashText = GetJsonString(communication, "alice", "secret-hash");
+    if (secretText.size() != 64 || !velkor::utils::IsHex(secretText) || hashText.size() != 64 ||
+        !velkor::utils::IsHex(hashText)) {
+        return std::nullopt;
+    }
+    Bytes secret = velkor::utils::FromHex(secretText);
+    const auto digest = velkor::core::crypto::Sha256(secret);
+    if (Bytes(digest.begin(), digest.end()) != velkor::utils::FromHex(hashText)) {
+        return std::nullopt;
+    }
+    return secret;
+}
+
+bool WorkerCreatorBtcBtc::IsCounterpartyRedeemShown(IState& state) const {
+    return LegTransaction::Read(SwapOf(state).GetBlockchainState().data, GetSwapRoleName(state, true),
+                                LegTransaction::kRedeem)
+               .txid.has_value() &&
+           KnownSecret(state).has_value();
+}
+
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> WorkerCreatorBtcBtc::FindContractSpend(
     IState& state, bool counterparty) const {
     const CoinPtr coin = counterparty ? GetToCoin(state) : GetFromCoin(state);

@@ -351,16 +351,15 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
             } else if (!fund.confirmations) {
                 run(states::kXxxFundWaitConfirm);
             } else {
-                // The own contract is funded. Should the counterparty have taken it, its redeem
-                // shows the secret, and the counterparty's contract must be redeemed with it
-                // before that one's lock runs out; otherwise the own contract is refunded once
-                // its lock time has passed.
+                // The own contract is funded. What decides is what the chain shows, never what
+                // the counterparty said: should the chain show the counterparty's spend of the own
+                // contract with the secret, the counterparty's contract is redeemed with it (the
+                // only way left, whatever the time); otherwise the own contract is refunded once
+                // its lock time has passed, and until then its spends are watched.
                 const std::string counterparty = creator.GetSwapRoleName(state, true);
-                // Read afresh each time: a redeem found below is recorded in the counterparty's section.
-                const auto theirs = [&](const char* kind) {
-                    return LegTransaction::Read(chain, counterparty, kind).txid.has_value();
-                };
-                if (theirs(LegTransaction::kFund) && !theirs(LegTransaction::kRedeem) &&
+                const bool theirFund =
+                    LegTransaction::Read(chain, counterparty, LegTransaction::kFund).txid.has_value();
+                if (theirFund && !creator.IsCounterpartyRedeemShown(state) &&
                     HelperOf(state).CheckInterval(section, "redeem-scan", 60'000, swap)) {
                     try {
                         if (const auto found = creator.FindCounterpartyRedeem(state, 0)) {
@@ -371,7 +370,8 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
                         LogHandlerFailure(state, std::current_exception());
                     }
                 }
-                if (theirs(LegTransaction::kFund) && theirs(LegTransaction::kRedeem)) {
+                // Read afresh: a redeem found above is recorded with its secret.
+                if (theirFund && creator.IsCounterpartyRedeemShown(state)) {
                     run(states::kXxxRedeemSend);
                 } else if (creator.IsLocktimeExpired(state, swap.GetRole())) {
                     run(states::kXxxRefundSend);
