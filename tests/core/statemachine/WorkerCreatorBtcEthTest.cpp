@@ -474,8 +474,8 @@ TEST(WorkerCreatorBtcEth, TheTakerFundsFirstAndTheMakerWaitsOnEitherTrack) {
 // Bob's notice of his script's funding names its lock time; Alice takes it only as a whole number
 // that fits the 32 bits of a BTC-like lock. A lock of 2^32 + T, which a reader that cuts it to 32
 // bits takes for T while one that reads it whole takes for a time far ahead, is refused where it
-// arrives: the refusal is in the swap's log, nothing of the notice is kept, and her funding's error
-// leads her to her own refund at her lock.
+// arrives: the refusal is in the swap's log, nothing of the notice is kept, and she waits on as if
+// no notice had come, until her lock leads her to her own refund.
 TEST(WorkerCreatorBtcEth, AliceRefusesABobsLockTimeOfAnotherWidthWhereItArrives) {
     const WorkerCreatorBtcEth creator;
     const int64_t lock = QDateTime::currentSecsSinceEpoch() + 3600;
@@ -486,10 +486,10 @@ TEST(WorkerCreatorBtcEth, AliceRefusesABobsLockTimeOfAnotherWidthWhereItArrives)
     };
     const std::vector<Case> cases = {
         {"within 32 bits", lock, "xxx-fund-verify"},
-        {"2^32 past it", (int64_t(1) << 32) + lock, "xxx-fund-error"},
-        {"with a fraction", double(lock) + 0.5, "xxx-fund-error"},
-        {"as text", std::to_string(lock), "xxx-fund-error"},
-        {"negative", -lock, "xxx-fund-error"},
+        {"2^32 past it", (int64_t(1) << 32) + lock, "here"},
+        {"with a fraction", double(lock) + 0.5, "here"},
+        {"as text", std::to_string(lock), "here"},
+        {"negative", -lock, "here"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

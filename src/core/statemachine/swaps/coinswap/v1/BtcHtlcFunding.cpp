@@ -205,13 +205,10 @@ bool WaitHtlcFundVerdict(IState& state, const HtlcFundTrack& track) {
         return turnToRefund();
     }
     nlohmann::json data;
-    switch (ReceiveAction(state, track.verdict_action, data)) {
-    case Received::None:
+    // An unreadable verdict, refused and logged where it was read, is waited past as a missing
+    // one is: this side's lock still ends the wait.
+    if (ReceiveAction(state, track.verdict_action, data) != Received::Data) {
         return false;
-    case Received::Unreadable:
-        return state.SetNextState(track.error);
-    case Received::Data:
-        break;
     }
     CoinSwap& swap = SwapOf(state);
     const auto from = creator.GetFromCoin(state);

@@ -74,13 +74,10 @@ bool TakeHtlcFundNotice(IState& state, const HtlcTheirFund& track) {
         return track.give_up(state);
     }
     nlohmann::json data;
-    switch (ReceiveAction(state, track.notice_action, data)) {
-    case Received::None:
+    // An unreadable notice, refused and logged where it was read, is waited past as a missing one
+    // is: the time limits above still end the wait.
+    if (ReceiveAction(state, track.notice_action, data) != Received::Data) {
         return false;
-    case Received::Unreadable:
-        return state.SetNextState(track.error);
-    case Received::Data:
-        break;
     }
     CoinSwap& swap = SwapOf(state);
     const std::string counterparty = creator.GetSwapRoleName(state, true);

@@ -761,13 +761,10 @@ bool TakeContractNotice(IState& state, const TheirContract& their) {
         return TurnToRefundAt(state, their.refund);
     }
     nlohmann::json data;
-    switch (TakeAction(state, actions::kXxxFundSend, data)) {
-    case Received::None:
+    // An unreadable notice, refused and logged where it was read, is waited past as a missing one
+    // is: the time limits above still end the wait.
+    if (TakeAction(state, actions::kXxxFundSend, data) != Received::Data) {
         return false;
-    case Received::Unreadable:
-        return state.SetNextState(their.error);
-    case Received::Data:
-        break;
     }
     const std::string code = creator.GetToCoin(state)->code;
     const std::string side = Side(state, true);

@@ -404,13 +404,10 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxFundWaitVerify() const {
                 return TurnToRefund(state);
             }
             nlohmann::json data;
-            switch (TakeAction(state, actions::kXxxFundVerify, data)) {
-            case Received::None:
+            // An unreadable verdict, refused and logged where it was read, is waited past as a
+            // missing one is: this side's lock still ends the wait.
+            if (TakeAction(state, actions::kXxxFundVerify, data) != Received::Data) {
                 return false;
-            case Received::Unreadable:
-                return state.SetNextState(states::kXxxFundError);
-            case Received::Data:
-                break;
             }
             const std::string prefix = Side(state, false) + " " + creator.GetFromCoin(state)->code;
             if (!JsonEqualsString(FieldOf(data, "status"), "verified")) {
@@ -493,17 +490,16 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxRedeemWait() const {
             CoinSwap& swap = SwapOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
             nlohmann::json data;
+            // An unreadable notice, refused and logged where it was read, counts as none: the
+            // scans find the redeem on the chain and this side's lock still sends it to its refund.
             const Received received = TakeAction(state, actions::kXxxRedeemSend, data);
-            if (received == Received::None) {
+            if (received != Received::Data) {
                 if (RefundIfLocktimeExpired(state)) {
                     return true;
                 }
                 return HelperOf(state).CheckInterval(own, "redeem-scan", kEthEthScanAgainMs, swap)
                            ? state.SetNextState(states::kXxxRedeemScan)
                            : false;
-            }
-            if (received == Received::Unreadable) {
-                return state.SetNextState(states::kXxxRedeemError);
             }
             const std::string counterparty = creator.GetSwapRoleName(state, true);
             if (!JsonEqualsString(FieldOf(data, "status"), "success")) {

@@ -291,11 +291,12 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWait() const {
                 return xmrbtc::TurnToCancel(state, states::xmrbtc::kBtcCancelSend);
             }
             nlohmann::json data;
-            const Received got = ReceiveAction(state, "xmr-fund-send", data);
-            if (got == Received::None) {
+            // An unreadable notice, refused and logged where it was read, is waited past as a
+            // missing one is: lock 1 still ends the wait.
+            if (ReceiveAction(state, "xmr-fund-send", data) != Received::Data) {
                 return false;
             }
-            if (got == Received::Data && data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
+            if (data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
                 nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
                 for (const char* key : {"fund-txid", "fund-address", "fund-node-block-height"}) {
                     SetJsonValue(chain, "bob", key, data.value(key, nlohmann::json()));
@@ -330,11 +331,12 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWait() const {
                 return *ended;
             }
             nlohmann::json data;
-            const Received got = ReceiveAction(state, "btc-fund-send", data);
-            if (got == Received::None) {
+            // An unreadable notice, refused and logged where it was read, is waited past as a
+            // missing one is: the funding window still ends the wait.
+            if (ReceiveAction(state, "btc-fund-send", data) != Received::Data) {
                 return false;
             }
-            if (got == Received::Unreadable || !data.is_object()) {
+            if (!data.is_object()) {
                 return state.SetNextState(states::xmrbtc::kXmrFundError);
             }
             const nlohmann::json status = data.value("status", nlohmann::json());

@@ -85,12 +85,10 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcSecretWaitVerify() const {
                 return moved;
             }
             nlohmann::json data;
-            const Received got = ReceiveAction(state, "xmr-secret-verify", data);
-            if (got == Received::None) {
+            // An unreadable verdict, refused and logged where it was read, is waited past as a
+            // missing one is: the cancel time still ends the wait.
+            if (ReceiveAction(state, "xmr-secret-verify", data) != Received::Data) {
                 return false;
-            }
-            if (got == Received::Unreadable) {
-                return state.SetNextState(states::xmrbtc::kBtcSecretError);
             }
             CoinSwap& swap = SwapOf(state);
             if (data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
@@ -118,11 +116,12 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrSecretWait() const {
                 return moved;
             }
             nlohmann::json data;
-            const Received got = ReceiveAction(state, "btc-secret-send", data);
-            if (got == Received::None) {
+            // An unreadable notice, refused and logged where it was read, is waited past as a
+            // missing one is: the cancel time still ends the wait.
+            if (ReceiveAction(state, "btc-secret-send", data) != Received::Data) {
                 return false;
             }
-            if (got == Received::Unreadable || !data.is_object()) {
+            if (!data.is_object()) {
                 return state.SetNextState(states::xmrbtc::kXmrSecretError);
             }
             CoinSwap& swap = SwapOf(state);

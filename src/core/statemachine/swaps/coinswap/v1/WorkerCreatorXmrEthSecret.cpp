@@ -589,15 +589,12 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyWait() const {
             const WorkerCreatorXmrEth creator;
             CoinSwap& swap = SwapOf(state);
             nlohmann::json data;
-            switch (ReceiveAction(state, actions::kXxxSetReadySend, data)) {
-            case Received::None:
+            // An unreadable notice, refused and logged where it was read, counts as none: the scan
+            // finds the call on the chain and the windows still end the wait.
+            if (ReceiveAction(state, actions::kXxxSetReadySend, data) != Received::Data) {
                 return HelperOf(state).CheckInterval("bob", "set-ready-scan", 300000, swap)
                            ? state.SetNextState(states::kXmrSetReadyScan)
                            : false;
-            case Received::Unreadable:
-                return state.SetNextState(states::kXmrSetReadyError);
-            case Received::Data:
-                break;
             }
             auto& account = creator.GetXxxAccount(state);
             if (!JsonEqualsString(data.at("status"), "success")) {
