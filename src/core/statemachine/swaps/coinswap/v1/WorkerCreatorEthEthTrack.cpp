@@ -508,8 +508,10 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxRedeemWait() const {
                 SaveAndSignal(state, swap);
                 return false;
             }
+            // The counterparty's word, kept beside what it said: its redeem enters the chain record
+            // only once the chain shows it with the secret (KeepRevealedSecret).
             const nlohmann::json txid = FieldOf(data, "redeem-txid");
-            SetJsonValue(Chain(state), counterparty, "redeem-txid", txid);
+            SetJsonValue(Communication(state), counterparty, "claimed-redeem-txid", txid);
             HelperOf(state).UpdateDatabase(swap);
             // The notice only says where to look: the transaction is read from the chain.
             const auto announced = [&txid](EthereumAccount& account) {
