@@ -597,6 +597,8 @@ protected:
     }
     // Bob checks Alice's contract on the chain (the fund named by its id, output index and
     // contract address); returns the step log line the check wrote, empty when it wrote none.
+    // The counterparty's fund is put where a record of an earlier version kept what its notice
+    // named (the chain section, no claim beside it), which the check still reads as the claim.
     std::string VerifyFund(const std::string& txid, uint64_t vout, const std::string& address) {
         SetJsonValue(bob_->Chain(), "alice", "fund-txid", txid);
         SetJsonValue(bob_->Chain(), "alice", "fund-vout", vout);
@@ -687,7 +689,10 @@ TEST_P(BtcBtcHandlersChain, FundingIsRecordedFirstAndARefundOfATakenContractRede
 
     // Bob, whose own lock has not passed, takes Alice's contract with the secret.
     SetJsonValue(bob_->Communication(), "bob", "locktime-expiration", QDateTime::currentSecsSinceEpoch() + 10800);
+    // As his check of her fund recorded it (the refused checks above left nothing there).
+    EXPECT_FALSE(core::statemachine::swaps::coinswap::v1::JsonHasKey(bob_->Chain(), "alice", "fund-txid"));
     SetJsonValue(bob_->Chain(), "alice", "fund-txid", fundTxid);
+    SetJsonValue(bob_->Chain(), "alice", "fund-vout", 0);
     bob_->Communication()["alice"].erase("secret-plain");
     SetJsonValue(bob_->Communication(), "alice", "secret-plain", secret_.toHex().toStdString());
     run(creator.XxxRedeemSend(), *bob_);

@@ -335,17 +335,18 @@ TEST(WorkerCreatorBtcBtcTest, BobTakesAliceFundingOnlyUnderTheLockTimeAgreedAtSe
         f.worker->AddSwapAction(action);
         return f.creator.XxxFundWait()(*f.state);
     };
+    using core::statemachine::swaps::coinswap::v1::GetJsonString;
+    using core::statemachine::swaps::coinswap::v1::JsonHasKey;
     // A funding under another lock time is refused, and nothing of it is taken over.
     offer(agreed + 1);
     EXPECT_EQ(f.swap->GetCommunication().data["alice"]["locktime-expiration"], json(agreed));
-    EXPECT_FALSE(core::statemachine::swaps::coinswap::v1::JsonHasKey(f.swap->GetBlockchainState().data, "alice",
-                                                                     "fund-txid"));
+    EXPECT_FALSE(JsonHasKey(f.swap->GetCommunication().data, "alice", "claimed-fund-txid"));
     EXPECT_TRUE(HasSwapLog(*f.swap, "Taker BTC fund transaction has another lock time than agreed"));
-    // The agreed one is taken.
+    // The agreed one is taken as Alice's claim, where to look; the chain record holds her funding
+    // only once it is checked on the chain.
     offer(agreed);
-    EXPECT_EQ(core::statemachine::swaps::coinswap::v1::GetJsonString(f.swap->GetBlockchainState().data, "alice",
-                                                                     "fund-txid"),
-              std::string(64, 'a'));
+    EXPECT_EQ(GetJsonString(f.swap->GetCommunication().data, "alice", "claimed-fund-txid"), std::string(64, 'a'));
+    EXPECT_FALSE(JsonHasKey(f.swap->GetBlockchainState().data, "alice", "fund-txid"));
 }
 
 TEST(WorkerCreatorBtcBtcTest, AliceRedeemsOnlyWhileBobsLockLeavesTimeAndOtherwiseRefunds) {

@@ -511,7 +511,9 @@ TEST(WorkerCreatorBtcEth, AliceRefusesABobsLockTimeOfAnotherWidthWhereItArrives)
         const bool taken = std::string(c.next) == "xxx-fund-verify";
         const nlohmann::json& bob = f->swap->GetCommunication().data["bob"];
         EXPECT_EQ(bob.is_object() && bob.contains("locktime-expiration"), taken);
-        EXPECT_EQ(smc::v1::JsonHasKey(f->swap->GetBlockchainState().data, "bob", "fund-txid"), taken);
+        // What a notice names of the fund is Bob's claim until the chain shows it.
+        EXPECT_EQ(smc::v1::JsonHasKey(f->swap->GetCommunication().data, "bob", "claimed-fund-txid"), taken);
+        EXPECT_FALSE(smc::v1::JsonHasKey(f->swap->GetBlockchainState().data, "bob", "fund-txid"));
         const auto& logs = f->swap->GetSwapLogs();
         const bool logged = std::any_of(logs.begin(), logs.end(), [](const auto& entry) {
             return entry.log.rfind("Counterparty's btc-fund-send message refused: locktime-expiration is not ", 0) == 0;

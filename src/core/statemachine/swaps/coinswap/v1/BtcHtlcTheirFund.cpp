@@ -51,14 +51,27 @@ WorkerCreatorBtcBtc::uint256_t ToSmallestUnitsRounded(const velkor::core::coins:
     return coin.coin_value.ToSmallestUnits(wholeCoins + half);
 }
 
-void TakeFundNotice(const nlohmann::json& notice, LegTransaction& fund) {
+// What the counterparty's notice names of its fund is its claim, kept in its communication
+// section under these keys: where to look. The fund enters this side's chain record (the
+// counterparty's "fund-txid", "fund-vout", "fund-address") only once the chain shows it as agreed.
+constexpr const char* kClaimedFundKeys[][2] = {
+    {"fund-txid", "claimed-fund-txid"}, {"fund-vout", "claimed-fund-vout"}, {"fund-address", "claimed-fund-address"}};
+
+// The counterparty's claimed fund. A record saved before claims were kept apart holds the notice's
+// values in the chain record itself, unverified: they are read as the claim they were.
+LegTransaction ClaimedFund(const nlohmann::json& communication, const nlohmann::json& chain, const std::string& side) {
+    if (!JsonHasKey(communication, side, kClaimedFundKeys[0][1])) {
+        return LegTransaction::Read(chain, side, LegTransaction::kFund);
+    }
     const auto text = [&](const char* key) -> std::optional<std::string> {
-        const nlohmann::json value = notice.value(key, nlohmann::json());
+        const nlohmann::json value = GetJsonValue(communication, side, key);
         return value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
     };
-    fund.txid = text("fund-txid");
-    fund.vout = notice.value("fund-vout", nlohmann::json());
-    fund.address = text("fund-address");
+    LegTransaction fund;
+    fund.txid = text(kClaimedFundKeys[0][1]);
+    fund.vout = GetJsonValue(communication, side, kClaimedFundKeys[1][1]);
+    fund.address = text(kClaimedFundKeys[2][1]);
+    return fund;
 }
 
 }  // namespace
@@ -98,8 +111,9 @@ bool TakeHtlcFundNotice(IState& state, const HtlcTheirFund& track) {
         return state.SetNextState(track.error);
     }
     SetJsonValue(communication, counterparty, "locktime-expiration", locktime);
-    LegTransaction::Update(swap.GetBlockchainState().data, counterparty, LegTransaction::kFund,
-                           [&](LegTransaction& fund) { TakeFundNotice(data, fund); });
+    for (const auto& [noticeKey, claimKey] : kClaimedFundKeys) {
+        SetJsonValue(communication, counterparty, claimKey, data.value(noticeKey, nlohmann::json()));
+    }
     Save(state);
     const std::string txid = data.value("fund-txid", nlohmann::json()).get<std::string>();
     LogBroadcast(state, true, to, LegTransaction::kFund, txid);
@@ -131,7 +145,7 @@ bool VerifyHtlcFund(IState& state, const HtlcTheirFund& track) {
         return state.SetNextState(track.error);
     }
     const LegTransaction theirFund =
-        LegTransaction::Read(swap.GetBlockchainState().data, counterparty, LegTransaction::kFund);
+        ClaimedFund(swap.GetCommunication().data, swap.GetBlockchainState().data, counterparty);
     const std::string txid = theirFund.txid.value();
     const auto tx = RequestTransaction(*account, txid);
     if (!tx || tx->confirmations.value_or(0) < creator.GetCoinConfirmations(state, to).fund) {
@@ -144,7 +158,7 @@ bool VerifyHtlcFund(IState& state, const HtlcTheirFund& track) {
                velkor::utils::ToLower(ContractAddress(*account, creator.GetHtlcScript(state, true))) == address;
     // The index checked here is the one the redeem spends: a peer's index that is no whole
     // number could be read one way here and another way there.
-    const auto vout = creator.GetFundVout(state, true);
+    const auto vout = WorkerCreatorBtcBtc::ReadFundVout(theirFund.vout.value_or(nlohmann::json()));
     if (verified && vout && *vout < tx->vout.size()) {
         const auto& output = tx->vout[*vout];
         const bool paysContract = PaysScript(
@@ -177,6 +191,12 @@ bool VerifyHtlcFund(IState& state, const HtlcTheirFund& track) {
         verified = false;
     }
     const std::string prefix = creator.GetTradeSideName(state, true) + " " + to->code;
+    // Only what was checked enters the chain record: the index verified is the index spent.
+    LegTransaction::Update(swap.GetBlockchainState().data, counterparty, LegTransaction::kFund, [&](LegTransaction& fund) {
+        fund.txid = verified ? theirFund.txid : std::nullopt;
+        fund.vout = verified ? std::optional<nlohmann::json>(nlohmann::json(*vout)) : std::nullopt;
+        fund.address = verified ? theirFund.address : std::nullopt;
+    });
     if (!verified) {
         SendChainNotice(state, {{"status", "failed"}}, track.verdict_action);
         AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction not verified");

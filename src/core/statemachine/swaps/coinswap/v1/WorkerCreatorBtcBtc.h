@@ -6,6 +6,7 @@
 #include "core/swaps/coinswap/Role.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cstdint>
@@ -187,6 +188,8 @@ public:
     // own, or the one the counterparty announced and this side verified); nothing when it is not
     // a whole number from 0 to 2^32-1. The index verified is the index spent.
     virtual std::optional<uint32_t> GetFundVout(IState& state, bool counterparty) const;
+    // An output index as a record or a notice holds it, read as GetFundVout reads it.
+    static std::optional<uint32_t> ReadFundVout(const nlohmann::json& value);
 
     // Redeem helpers the refund and error branches use as well.
     // The secret shown by an input of `tx` that spends output `fundVout` of `fundTxid`: any

@@ -126,10 +126,12 @@ std::optional<WorkerCreatorBtcBtc::Bytes> WorkerCreatorBtcBtc::GetAddressWitness
 }
 
 std::optional<uint32_t> WorkerCreatorBtcBtc::GetFundVout(IState& state, bool counterparty) const {
-    const nlohmann::json value =
-        LegTransaction::Read(SwapOf(state).GetBlockchainState().data, GetSwapRoleName(state, counterparty),
-                             LegTransaction::kFund)
-            .vout.value_or(nlohmann::json());
+    return ReadFundVout(LegTransaction::Read(SwapOf(state).GetBlockchainState().data,
+                                             GetSwapRoleName(state, counterparty), LegTransaction::kFund)
+                            .vout.value_or(nlohmann::json()));
+}
+
+std::optional<uint32_t> WorkerCreatorBtcBtc::ReadFundVout(const nlohmann::json& value) {
     if (value.is_number_unsigned()) {
         const uint64_t index = value.get<uint64_t>();
         return index <= UINT32_MAX ? std::optional<uint32_t>(static_cast<uint32_t>(index)) : std::nullopt;
