@@ -354,8 +354,10 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
                 // The own contract is funded. What decides is what the chain shows, never what
                 // the counterparty said: should the chain show the counterparty's spend of the own
                 // contract with the secret, the counterparty's contract is redeemed with it (the
-                // only way left, whatever the time); otherwise the own contract is refunded once
-                // its lock time has passed, and until then its spends are watched.
+                // only way left, whatever the time). Alice, who holds the secret, redeems Bob's
+                // contract once it was found sound while his lock leaves her redeem time to be
+                // mined, as her track would. Otherwise the own contract is refunded once its lock
+                // time has passed, and until then its spends are watched.
                 const std::string counterparty = creator.GetSwapRoleName(state, true);
                 const bool theirFund =
                     LegTransaction::Read(chain, counterparty, LegTransaction::kFund).txid.has_value();
@@ -372,6 +374,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
                 }
                 // Read afresh: a redeem found above is recorded with its secret.
                 if (theirFund && creator.IsCounterpartyRedeemShown(state)) {
+                    run(states::kXxxRedeemSend);
+                } else if (swap.GetRole() == Role::Alice && JsonHasKey(chain, counterparty, "fund-verified") &&
+                           creator.KnownSecret(state) && creator.IsRedeemTimeLeft(state)) {
                     run(states::kXxxRedeemSend);
                 } else if (creator.IsLocktimeExpired(state, swap.GetRole())) {
                     run(states::kXxxRefundSend);
