@@ -32,8 +32,18 @@ void UpdateNotificationReceiver::Detach() {
 }
 
 void UpdateNotificationReceiver::OnP2PMessage(P2PMessage message) {
+    // Every relay message reaches every listener. The publisher broadcasts its notices, so a
+    // message to this node's own address (a swap's) is none; nor is a payload with fields a notice
+    // lacks or without a signature: a swap message parses as a notice with no signature, and
+    // warning about each would bury real warnings. Only a notice-shaped message that fails its
+    // signature is worth a warning.
+    if (message.direct) {
+        return;
+    }
     DevRequest request;
-    if (!request.ParseFromString(message.payload)) {
+    if (!request.ParseFromString(message.payload) || !request.GetReflection()->GetUnknownFields(request).empty() ||
+        request.signature().empty()) {
+        VLOG_VERBOSE(log::Main) << "UpdateNotificationReceiver::OnP2pMessage: not an update notice";
         return;
     }
     const int32_t type = request.type();

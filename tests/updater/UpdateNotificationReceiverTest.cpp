@@ -1,8 +1,14 @@
 #include "UpdateTestSupport.h"
 
+#include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
 #include "updater/IP2pUpdateRequestListener.h"
 #include "updater/UpdateNotificationReceiver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +38,11 @@ struct Receiver {
     }
     ~Receiver() { network.Stop(); }
     // Through the relay stand-in the receiver registered with.
-    void Deliver(const std::string& payload) { gateway.Receive(P2PMessage{payload, "publisher"}); }
+    void Deliver(const std::string& payload, bool direct = false) {
+        P2PMessage message{payload, "publisher"};
+        message.direct = direct;
+        gateway.Receive(message);
+    }
 };
 
 // The same signature with s replaced by n - s: as valid under plain ECDSA.
@@ -131,4 +141,46 @@ TEST(UpdateNotificationReceiver, AMalformedKeySettingRejectsEveryNoticeWithoutFa
         EXPECT_FALSE(r.receiver.VerifySignature("0", SignForUpdate("0"))) << key;
     }
     EXPECT_TRUE(Receiver().receiver.VerifySignature("012", SignForUpdate("012")));
+}
+
+TEST(UpdateNotificationReceiver, OtherRelayTrafficIsIgnoredQuietlyAndOnlyAForgedNoticeIsWarnedAbout) {
+    QTemporaryDir logs;
+    ASSERT_TRUE(logs.isValid());
+    velkor::SetupLogging(3, logs.path().toStdString());
+    // What two wallets exchange during a swap, to each other's address and, as the relay may also
+    // carry it, on the shared topic; and an order-book broadcast.
+    using velkor::swaps::coinswap::protocol::GenericP2pMessage;
+    GenericP2pMessage action;
+    action.set_uuid("5b0c4a8e-1f7d-4c39-9d2e-7a6b5c4d3e2f");
+    action.set_type(GenericP2pMessage::CoinSwapAction);
+    action.mutable_coin_swap_action()->set_uuid("a1b2");
+    action.mutable_coin_swap_action()->set_action("fund-send");
+    action.mutable_coin_swap_action()->set_swap_id("HeaxR9W0pyYFTYsSqU3VJUtbE3Dxv6gh");
+    action.mutable_coin_swap_action()->set_data(R"({"status":"success"})");
+    GenericP2pMessage confirm;
+    confirm.set_uuid("5b0c4a8e-1f7d-4c39-9d2e-7a6b5c4d3e30");
+    confirm.set_type(GenericP2pMessage::MessageConfirm);
+    confirm.mutable_message_confirm();
+    const std::string swapMessages[] = {action.SerializeAsString(), confirm.SerializeAsString()};
+    {
+        Receiver r;
+        for (const std::string& payload : swapMessages) {
+            r.Deliver(payload, true);
+            r.Deliver(payload, false);
+        }
+        r.Deliver(R"({"jsonrpc":"2.0","method":"ping","params":{"orders":[]}})");
+        r.Deliver("");
+        // A notice whose signature has the right form but is not the publisher's.
+        const int64_t now = NanosFromNow(-1);
+        const std::string forged = SignForUpdate("0" + std::to_string(now + 1));
+        r.Deliver(UpdateNotice(0, now, nullptr, &forged));
+        // A real notice sent to this node's address is not how the publisher speaks.
+        r.Deliver(UpdateNotice(0, now), true);
+        EXPECT_EQ(r.listener.calls, 0);
+    }
+    velkor::ResetLogging();
+    QFile file(QDir(logs.path()).filePath("quorvex.log"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(text.count("invalid signature"), 1) << text.toStdString();
 }
