@@ -772,6 +772,11 @@ std::optional<nlohmann::json> AppData::LoadWalletsData() {
         VLOG_ERROR(velkor::log::Main) << "file system is not initialilzed";
         return std::nullopt;
     }
+    // Before the first wallet is made there is no index yet: that is the normal first start, not
+    // a fault worth an error in the log.
+    if (!filesystem::File::Exists(WalletsDataPath())) {
+        return std::nullopt;
+    }
     filesystem::File::RestrictToOwner(WalletsDataPath());
     const auto text = filesystem::File::ReadTextFile(WalletsDataPath(), QIODevice::ReadOnly);
     if (!text) {

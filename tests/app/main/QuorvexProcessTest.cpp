@@ -143,7 +143,10 @@ TEST(QuorvexProcess, StartsIdlesQuietlyAppendsToItsLogsAndQuitsInOrder) {
     EXPECT_EQ(QDir(run.LogFolder()).entryList(QDir::Files).size(), 15);
     QFile log(run.LogFolder() + "/quorvex.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().startsWith("line of an earlier run\n"));
+    const QByteArray text = log.readAll();
+    EXPECT_TRUE(text.startsWith("line of an earlier run\n"));
+    // A first start has no wallets index yet: that is normal, and no error.
+    EXPECT_FALSE(text.contains("wallets.data")) << text.toStdString();
 }
 
 TEST(QuorvexProcess, ASecondCopyForTheSameLockLeavesWithinOneSecondWithoutAWindow) {
