@@ -252,6 +252,43 @@ func readBootstrapNodes(records []string) ([]*enode.Node, []*peer.AddrInfo) {
 // the choice until the node listens.
 var portsMutex sync.Mutex
 
+// ownPorts are the ports ("tcp/60000", "udp/9000") a node of this process listened on and that
+// have not been seen free since: a port taken that is among them is this program's own, held by
+// its node of before a restart (whose sockets may close only after its stop returned) or by
+// another node of the same program. Guarded by portsMutex.
+var ownPorts = map[string]bool{}
+
+// ownPortWait is how long a node waits for a port of ownPorts to be given back before it takes
+// another.
+const ownPortWait = 2 * time.Second
+
+// choosePort gives `wanted` once it is free, waiting up to ownPortWait when a node of this process
+// held it; otherwise a free port from `other`, and whether `wanted` was this process's own. A
+// wanted port of 0 means any. Caller holds portsMutex.
+func choosePort(kind string, wanted int, free func(int) bool, other func() (int, error)) (int, bool, error) {
+	if wanted == 0 {
+		port, err := other()
+		return port, false, err
+	}
+	key := fmt.Sprintf("%s/%d", kind, wanted)
+	deadline := time.Now()
+	if ownPorts[key] {
+		deadline = deadline.Add(ownPortWait)
+	}
+	for {
+		if free(wanted) {
+			delete(ownPorts, key)
+			return wanted, false, nil
+		}
+		if !time.Now().Before(deadline) {
+			break
+		}
+		time.Sleep(50 * time.Millisecond)
+	}
+	port, err := other()
+	return port, ownPorts[key], err
+}
+
 // startAttempts bounds the starts of a node that find a port it chose taken before it listened on
 // it: another process (another copy of the program started at the same moment) may take a port
 // between the check that it is free and the node's use of it.
@@ -271,12 +308,14 @@ type nodePorts struct {
 func (inst *instance) buildNode() (*node.WakuNode, nodePorts, error) {
 	setup := &inst.setup
 	var ports nodePorts
-	port, err := availableTCPPort(setup.hostAddr.IP, setup.hostAddr.Port)
+	port, own, err := choosePort("tcp", setup.hostAddr.Port,
+		func(p int) bool { return tcpPortFree(setup.hostAddr.IP, p) },
+		func() (int, error) { return availableTCPPort(setup.hostAddr.IP, 0) })
 	if err != nil {
 		return nil, ports, err
 	}
 	if setup.hostAddr.Port != 0 && port != setup.hostAddr.Port {
-		logPortReplaced("listen (TCP) port", "port", setup.configured.tcp, setup.hostAddr.Port, port)
+		logPortReplaced("listen (TCP) port", "port", setup.configured.tcp, setup.hostAddr.Port, port, own)
 	}
 	ports.tcp = port
 	hostAddr := &net.TCPAddr{IP: setup.hostAddr.IP, Port: port, Zone: setup.hostAddr.Zone}
@@ -293,11 +332,14 @@ func (inst *instance) buildNode() (*node.WakuNode, nodePorts, error) {
 	opts := append([]node.WakuNodeOption{node.WithHostAddress(hostAddr), node.WithAdvertiseAddresses(advertiseAddr)},
 		setup.options...)
 	if setup.discv5 {
-		if ports.udp, err = availableUDPPort(setup.udpPort); err != nil {
+		var ownUDP bool
+		if ports.udp, ownUDP, err = choosePort("udp", setup.udpPort, udpPortFree,
+			func() (int, error) { return availableUDPPort(0) }); err != nil {
 			return nil, ports, err
 		}
 		if setup.udpPort != 0 && ports.udp != setup.udpPort {
-			logPortReplaced("discovery (UDP) port", "discV5UDPPort", setup.configured.udp, setup.udpPort, ports.udp)
+			logPortReplaced("discovery (UDP) port", "discV5UDPPort", setup.configured.udp, setup.udpPort, ports.udp,
+				ownUDP)
 		}
 		opts = append(opts, node.WithDiscoveryV5(uint(ports.udp), setup.bootnodes, true))
 	}
@@ -313,12 +355,18 @@ func (inst *instance) buildNode() (*node.WakuNode, nodePorts, error) {
 
 // logPortReplaced names the configuration member of a port that another socket holds, the port
 // wanted (the configured one, or the one an earlier start of this run took instead) and the port
-// used now. The configuration keeps its port: the next run of the program tries it again.
-func logPortReplaced(what, setting string, configured, wanted, used int) {
+// used now. The configuration keeps its port: the next run of the program tries it again. A port
+// that this program's own node holds (`own`) is no other program's: that is said as information.
+func logPortReplaced(what, setting string, configured, wanted, used int, own bool) {
 	name := fmt.Sprintf("%s %d (%q in the relay node configuration)", what, wanted, setting)
 	if wanted != configured {
 		name = fmt.Sprintf("%s %d (taken for this run instead of %d, %q in the relay node configuration)", what,
 			wanted, configured, setting)
+	}
+	if own {
+		utils.Logger().Info(fmt.Sprintf("the relay node's %s is still held by this program's other relay node; "+
+			"the node uses port %d for this run", name, used))
+		return
 	}
 	utils.Logger().Warn(fmt.Sprintf("the relay node's %s is in use by another program, perhaps another copy of "+
 		"this one; the node uses port %d for this run", name, used))
@@ -420,6 +468,10 @@ func (inst *instance) startOnce() (nodePorts, error) {
 	}
 	for _, info := range inst.setup.staticPeers {
 		wakuNode.AddDiscoveredPeer(info.ID, info.Addrs, wps.Static, nil, nil, true)
+	}
+	ownPorts[fmt.Sprintf("tcp/%d", ports.tcp)] = true
+	if ports.udp != 0 {
+		ownPorts[fmt.Sprintf("udp/%d", ports.udp)] = true
 	}
 	inst.setup.hostAddr = &net.TCPAddr{IP: inst.setup.hostAddr.IP, Port: ports.tcp, Zone: inst.setup.hostAddr.Zone}
 	if inst.setup.discv5 {

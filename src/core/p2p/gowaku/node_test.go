@@ -21,6 +21,7 @@ import (
 	"github.com/waku-org/go-waku/waku/v2/protocol"
 	wenr "github.com/waku-org/go-waku/waku/v2/protocol/enr"
 	"github.com/waku-org/go-waku/waku/v2/protocol/pb"
+	"go.uber.org/zap/zapcore"
 	"google.golang.org/protobuf/proto"
 )
 
@@ -262,4 +263,46 @@ func TestANodesStoreKeepsItsRetentionAndRunsNoMetricsLoop(t *testing.T) {
 func goroutineStacks() string {
 	stacks := make([]byte, 1<<22)
 	return string(stacks[:runtime.Stack(stacks, true)])
+}
+
+// A port that a relay node of this same program holds is no other program's: a second node of the
+// process configured with it takes another port and says so as information, not as a warning of
+// another program; once the first node has stopped, a node configured with that port gets it.
+func TestAPortThisProgramsOwnNodeHoldsIsNotTakenForAnotherProgramsAndComesBack(t *testing.T) {
+	records := captureRecords(t, zapcore.InfoLevel)
+	first := newConfiguredInstance(t, `{"host":"127.0.0.1","port":0,"logLevel":"info"}`)
+	if err := first.start(); err != nil {
+		t.Fatal(err)
+	}
+	port := nodePort(t, first)
+	config := fmt.Sprintf(`{"host":"127.0.0.1","port":%s,"logLevel":"info"}`, port)
+	second := newConfiguredInstance(t, config)
+	if err := second.start(); err != nil {
+		t.Fatal(err)
+	}
+	if got := nodePort(t, second); got == port {
+		t.Fatalf("the second node listens on the first one's port %s", port)
+	}
+	told := false
+	for _, record := range records() {
+		if strings.Contains(record.text, "in use by another program") {
+			t.Errorf("a port of this program's own node reported as another program's: %s", record.text)
+		}
+		if strings.Contains(record.text, "still held by this program's other relay node") {
+			told = record.level == zapcore.InfoLevel
+		}
+	}
+	if !told {
+		t.Error("the port taken instead was not told as information")
+	}
+	second.stop()
+
+	first.stop()
+	third := newConfiguredInstance(t, config)
+	if err := third.start(); err != nil {
+		t.Fatal(err)
+	}
+	if got := nodePort(t, third); got != port {
+		t.Errorf("a node configured with the stopped node's port %s listens on %s", port, got)
+	}
 }
