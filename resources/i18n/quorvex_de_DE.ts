@@ -2006,7 +2006,7 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
     <name>velkor::models::TransactionsHistoryTableModel</name>
     <message>
         <source>Not mined</source>
-        <translation>Nicht gemint</translation>
+        <translation>Unbestätigt</translation>
     </message>
     <message>
         <source>Swap contract call</source>

@@ -2006,7 +2006,7 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
     <name>velkor::models::TransactionsHistoryTableModel</name>
     <message>
         <source>Not mined</source>
-        <translation>Sin minar</translation>
+        <translation>Sin confirmar</translation>
     </message>
     <message>
         <source>Swap contract call</source>

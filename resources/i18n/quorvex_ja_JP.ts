@@ -2006,7 +2006,7 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     <name>velkor::models::TransactionsHistoryTableModel</name>
     <message>
         <source>Not mined</source>
-        <translation>未採掘</translation>
+        <translation>未承認</translation>
     </message>
     <message>
         <source>Swap contract call</source>

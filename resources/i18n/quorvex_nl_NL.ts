@@ -2006,7 +2006,7 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
     <name>velkor::models::TransactionsHistoryTableModel</name>
     <message>
         <source>Not mined</source>
-        <translation>Niet gemined</translation>
+        <translation>Onbevestigd</translation>
     </message>
     <message>
         <source>Swap contract call</source>

@@ -2006,7 +2006,7 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
     <name>velkor::models::TransactionsHistoryTableModel</name>
     <message>
         <source>Not mined</source>
-        <translation>Não minerada</translation>
+        <translation>Não confirmada</translation>
     </message>
     <message>
         <source>Swap contract call</source>

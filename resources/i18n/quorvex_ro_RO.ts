@@ -2006,7 +2006,7 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
     <name>velkor::models::TransactionsHistoryTableModel</name>
     <message>
         <source>Not mined</source>
-        <translation>Neminată</translation>
+        <translation>Neconfirmată</translation>
     </message>
     <message>
         <source>Swap contract call</source>

@@ -2006,7 +2006,7 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     <name>velkor::models::TransactionsHistoryTableModel</name>
     <message>
         <source>Not mined</source>
-        <translation>Не добыта</translation>
+        <translation>Не подтверждена</translation>
     </message>
     <message>
         <source>Swap contract call</source>

@@ -2006,7 +2006,7 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
     <name>velkor::models::TransactionsHistoryTableModel</name>
     <message>
         <source>Not mined</source>
-        <translation>Akumbiwanga</translation>
+        <translation>Akuqinisekisiwe</translation>
     </message>
     <message>
         <source>Swap contract call</source>

@@ -174,7 +174,7 @@ TEST(HistoryPageWidget, WithGermanChosenAnUnminedTransactionAndTheKindsOfNotific
         const QAbstractItemModel* shown = p.Transactions()->model();
         return shown->index(row, TransactionsHistoryTableModel::kDateColumn).data().toString();
     };
-    EXPECT_EQ(dateText(unmined).toStdString(), "Nicht gemint");
+    EXPECT_EQ(dateText(unmined).toStdString(), "Unbestätigt");
     EXPECT_EQ(dateText(mined), QDateTime::fromSecsSinceEpoch(1000).toString("dd.MM.yyyy hh:mm"));
     velkor::test::GrabForReview(*p.page, "history_transactions_de_DE");
 
