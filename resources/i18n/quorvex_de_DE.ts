@@ -1670,7 +1670,7 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
         <translation>%1: %2 verworfen: ihr Input wurde von einer anderen Transaktion ausgegeben</translation>
     </message>
     <message>
-        <source>%1 %2 broadcasted, txid: %3</source>
+        <source>%1 %2 broadcast, txid: %3</source>
         <translation>%1: %2 gesendet, txid: %3</translation>
     </message>
     <message>

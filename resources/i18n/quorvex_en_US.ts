@@ -1670,8 +1670,8 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>%1 %2 dropped: its input was spent by another transaction</translation>
     </message>
     <message>
-        <source>%1 %2 broadcasted, txid: %3</source>
-        <translation>%1 %2 broadcasted, txid: %3</translation>
+        <source>%1 %2 broadcast, txid: %3</source>
+        <translation>%1 %2 broadcast, txid: %3</translation>
     </message>
     <message>
         <source>%1 %2 confirmed, confirmations count: %3</source>

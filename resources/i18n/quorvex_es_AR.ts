@@ -1670,7 +1670,7 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
         <translation>%1: %2 descartada: su entrada fue gastada por otra transacción</translation>
     </message>
     <message>
-        <source>%1 %2 broadcasted, txid: %3</source>
+        <source>%1 %2 broadcast, txid: %3</source>
         <translation>%1: %2 difundida, txid: %3</translation>
     </message>
     <message>

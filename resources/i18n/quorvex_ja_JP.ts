@@ -1670,7 +1670,7 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>%1: %2は破棄されました: その入力は別の取引で使用されました</translation>
     </message>
     <message>
-        <source>%1 %2 broadcasted, txid: %3</source>
+        <source>%1 %2 broadcast, txid: %3</source>
         <translation>%1: %2を送信しました、txid: %3</translation>
     </message>
     <message>

@@ -1670,7 +1670,7 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
         <translation>%1: %2 vervallen: de input is door een andere transactie uitgegeven</translation>
     </message>
     <message>
-        <source>%1 %2 broadcasted, txid: %3</source>
+        <source>%1 %2 broadcast, txid: %3</source>
         <translation>%1: %2 verzonden, txid: %3</translation>
     </message>
     <message>

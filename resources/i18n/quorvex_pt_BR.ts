@@ -1670,7 +1670,7 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
         <translation>%1: %2 descartada: sua entrada foi gasta por outra transação</translation>
     </message>
     <message>
-        <source>%1 %2 broadcasted, txid: %3</source>
+        <source>%1 %2 broadcast, txid: %3</source>
         <translation>%1: %2 transmitida, txid: %3</translation>
     </message>
     <message>

@@ -1670,7 +1670,7 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
         <translation>%1: %2 a fost abandonată: intrarea ei a fost cheltuită de altă tranzacție</translation>
     </message>
     <message>
-        <source>%1 %2 broadcasted, txid: %3</source>
+        <source>%1 %2 broadcast, txid: %3</source>
         <translation>%1: %2 a fost difuzată, txid: %3</translation>
     </message>
     <message>

@@ -1670,7 +1670,7 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>%1: %2 отброшена: её вход потрачен другой транзакцией</translation>
     </message>
     <message>
-        <source>%1 %2 broadcasted, txid: %3</source>
+        <source>%1 %2 broadcast, txid: %3</source>
         <translation>%1: %2 отправлена, txid: %3</translation>
     </message>
     <message>

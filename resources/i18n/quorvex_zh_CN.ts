@@ -1670,7 +1670,7 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>%1：%2 已被丢弃：其输入已被另一笔交易花费</translation>
     </message>
     <message>
-        <source>%1 %2 broadcasted, txid: %3</source>
+        <source>%1 %2 broadcast, txid: %3</source>
         <translation>%1：%2 已广播，txid：%3</translation>
     </message>
     <message>

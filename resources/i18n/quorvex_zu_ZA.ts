@@ -1670,7 +1670,7 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
         <translation>%1: %2 kulahliwe: okufakwayo kwakho kusetshenziswe okunye ukuthengiselana</translation>
     </message>
     <message>
-        <source>%1 %2 broadcasted, txid: %3</source>
+        <source>%1 %2 broadcast, txid: %3</source>
         <translation>%1: %2 kuthunyelwe, txid: %3</translation>
     </message>
     <message>

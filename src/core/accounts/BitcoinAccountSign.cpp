@@ -311,7 +311,7 @@ std::string BitcoinAccount::BroadcastTransaction(const Transaction& tx, const Ke
     const std::string hex = tx.ToHex(true);
     VLOG_VERBOSE(log::Accounts) << "Send transaction " << bitcoin::chain::HashToHex(tx.Txid());
     const std::string txid = observer->SendRequestWithTimeout<bitcoin::electrum::SendTransactionMessage>(hex);
-    VLOG_VERBOSE(log::Accounts) << "Transaction broadcasted, txhash: " << txid;
+    VLOG_VERBOSE(log::Accounts) << "Transaction broadcast, txhash: " << txid;
     RecordSent(tx);
     tasks.submit([this, keys] {
         // A change key stays locked while its guard lives, and a locked key counts in the balance

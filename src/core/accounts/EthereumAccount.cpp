@@ -710,7 +710,7 @@ std::string EthereumAccount::Broadcast(const dev::eth::TransactionBase& transact
     VLOG_VERBOSE(log::Accounts) << "Send raw transaction: " << raw;
     const std::string hash =
         observer->SendRequestWithTimeout<ethereum::web3::RequestBroadcastTransactionResult>(-1, raw);
-    VLOG_VERBOSE(log::Accounts) << "Transaction broadcasted, txhash: " << hash << ", " << raw;
+    VLOG_VERBOSE(log::Accounts) << "Transaction broadcast, txhash: " << hash << ", " << raw;
     return hash;
 }
 

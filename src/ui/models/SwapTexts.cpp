@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace velkor::models {
@@ -220,7 +221,7 @@ constexpr LinePattern kLinePatterns[] = {
     {QT_TRANSLATE_NOOP("SwapLog", "%1 deploy and fund transactions verified"), "w"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 deploy and fund transactions not verified"), "w"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 %2 dropped: its input was spent by another transaction"), "wx"},
-    {QT_TRANSLATE_NOOP("SwapLog", "%1 %2 broadcasted, txid: %3"), "wxh"},
+    {QT_TRANSLATE_NOOP("SwapLog", "%1 %2 broadcast, txid: %3"), "wxh"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 %2 confirmed, confirmations count: %3"), "wxn"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 %2 verified"), "wx"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 %2 not verified"), "wx"},
@@ -291,7 +292,16 @@ struct ParsedLine {
     QStringList groups;
 };
 
-ParsedLine Parse(const QString& line) {
+// Wordings of lines that records of earlier versions hold, and the wording a pattern now has.
+constexpr std::pair<const char*, const char*> kEarlierWordings[] = {
+    {" broadcasted, txid: ", " broadcast, txid: "},
+};
+
+ParsedLine Parse(const QString& stored) {
+    QString line = stored;
+    for (const auto& [earlier, now] : kEarlierWordings) {
+        line.replace(QLatin1String(earlier), QLatin1String(now));
+    }
     for (const CompiledPattern& compiled : CompiledPatterns()) {
         const QRegularExpressionMatch match = compiled.expression.match(line);
         if (match.hasMatch()) {

@@ -494,7 +494,7 @@ TEST(TranslationCoverage, TheSwapAndTransactionStatusTextsAreTranslatedNotCopied
         {"SwapProgress", "Finished"},
         {"SwapLog", "Maker"},
         {"SwapLog", "fund transaction"},
-        {"SwapLog", "%1 %2 broadcasted, txid: %3"},
+        {"SwapLog", "%1 %2 broadcast, txid: %3"},
         {"SwapLog", "Start swap"},
         {history, "Not mined"},
     };
@@ -575,14 +575,14 @@ TEST(TranslationCoverage, EveryStepLogLineTheSwapEngineWritesHasAPatternInTheSwa
     const QString sample = QStringLiteral(
         "AppendSwapLog(swap, SwapLog::kFailure, side + \" fund transaction failed, \\\"x\\\"\");\n"
         "swap.AddSwapLog(SwapLog(SwapLog::kStepReached,\n"
-        "                        who + \" redeem transaction broadcasted, txid: \" + txid,\n"
+        "                        who + \" redeem transaction broadcast, txid: \" + txid,\n"
         "                        {{\"txid\", txid}}, now));\n"
         "return EndTrackInError(\"funding\");\n"
         "const XmrEthWatch watch{.what = \"redeem\", .failed_text = \" refund transaction failed\"};\n"
         "inline constexpr const char* kHeld = \"Funding is held\";\n"
         "AppendSwapLog(swap, SwapLog::kNotice, message);\n");
     const QStringList expected = {" fund transaction failed, \"x\"",
-                                  " redeem transaction broadcasted, txid: ", "funding",
+                                  " redeem transaction broadcast, txid: ", "funding",
                                   " refund transaction failed", "Funding is held"};
     EXPECT_EQ(StoredLogFragments(sample), expected);
 

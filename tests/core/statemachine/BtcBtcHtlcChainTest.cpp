@@ -1217,7 +1217,7 @@ TEST_P(BtcEthBtcTrackChain, AliceFundsTheScriptAndRefundsItWhenNoVerdictComesBef
     run(creator.BtcFundSend());
     const std::string fundTxid = Own(*alice_, "fund-txid");
     ASSERT_EQ(fundTxid.size(), 64u);
-    EXPECT_EQ(lastLog(), side + " fund transaction broadcasted, txid: " + fundTxid);
+    EXPECT_EQ(lastLog(), side + " fund transaction broadcast, txid: " + fundTxid);
     const auto params = OffThread([&] { return WorkerCreatorBtcBtc().GetBuildParams("fund-tx", *alice_->state); });
     ASSERT_TRUE(params && params->address);
     EXPECT_EQ(Own(*alice_, "fund-address"), *params->address);
@@ -1272,7 +1272,7 @@ TEST_P(BtcEthBtcTrackChain, AliceFundsTheScriptAndRefundsItWhenNoVerdictComesBef
     run(creator.BtcRefundSend());
     const std::string refundTxid = Own(*alice_, "refund-txid");
     ASSERT_EQ(refundTxid.size(), 64u);
-    EXPECT_EQ(lastLog(), side + " refund transaction broadcasted, txid: " + refundTxid);
+    EXPECT_EQ(lastLog(), side + " refund transaction broadcast, txid: " + refundTxid);
     chain_->Mine(6);
     ASSERT_TRUE(SpinUntil([&] { return Confirmations(refundTxid) >= 6; }, 30000));
     PassPaces();

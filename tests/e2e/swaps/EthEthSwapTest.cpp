@@ -486,8 +486,8 @@ TEST_F(EthEthSwap, ARedeemNoticeNamingAnotherTransactionGainsNothing) {
     ASSERT_TRUE(bob && alice);
     // The secret came from Alice's real redeem, not from the transaction she named.
     const std::string realRedeem = ChainText(*alice, "alice", "redeem-txid");
-    EXPECT_TRUE(HasSwapLog(*bob, "Taker ETH redeem transaction broadcasted, txid: " + realRedeem));
-    EXPECT_FALSE(HasSwapLog(*bob, "Taker ETH redeem transaction broadcasted, txid: " + decoy.toStdString()));
+    EXPECT_TRUE(HasSwapLog(*bob, "Taker ETH redeem transaction broadcast, txid: " + realRedeem));
+    EXPECT_FALSE(HasSwapLog(*bob, "Taker ETH redeem transaction broadcast, txid: " + decoy.toStdString()));
     EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(100'000'000));
 }
 

@@ -382,6 +382,7 @@ TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerma
         "Start swap",
         "Swap created, id: 3f2a-77",
         "Your are Taker",
+        // As records of earlier versions hold it.
         "Maker BTC fund transaction broadcasted, txid: " + txid,
         "Taker XMR fund create transaction confirmed, confirmations count: 10",
         "Taker XMR fund transaction not verified",
@@ -453,5 +454,8 @@ TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerma
     EXPECT_EQ(card->RoadLine()->GetPoints().value(0).text.toStdString(), "Started");
     EXPECT_EQ(table->index(11, 1).data().toString().toStdString(), "You are Taker");
     EXPECT_EQ(table->index(7, 1).data().toString().toStdString(), "XMR funding completed");
+    // A line of a record stored by an earlier version reads in today's wording.
+    EXPECT_EQ(table->index(10, 1).data().toString().toStdString(),
+              "Maker BTC fund transaction broadcast, txid: " + txid);
 }
 }  // namespace velkor::test::swaps_table_view_test

@@ -117,7 +117,7 @@ std::string SideAndCoin(IState& state, bool counterparty, const CoinPtr& coin) {
 void LogBroadcast(IState& state, bool counterparty, const CoinPtr& coin, const std::string& kind,
                   const std::string& txid) {
     LogWithTxid(SwapOf(state), SwapLog::kStepReached,
-                SideAndCoin(state, counterparty, coin) + " " + kind + " transaction broadcasted, txid: " + txid, txid);
+                SideAndCoin(state, counterparty, coin) + " " + kind + " transaction broadcast, txid: " + txid, txid);
 }
 
 void LogConfirmed(IState& state, const CoinPtr& coin, const std::string& kind, int64_t confirmations) {

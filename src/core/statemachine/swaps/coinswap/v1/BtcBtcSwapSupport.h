@@ -90,7 +90,7 @@ void LogWithTxid(velkor::core::swaps::coinswap::CoinSwap& swap, int32_t kind, co
 // The steps every track of the pair logs alike. A side and its coin read "<side> <code>" ("Maker
 // BTC"): this side's, or with `counterparty` the other's.
 std::string SideAndCoin(IState& state, bool counterparty, const CoinPtr& coin);
-// "<side> <code> <kind> transaction broadcasted, txid: <txid>", naming the transaction.
+// "<side> <code> <kind> transaction broadcast, txid: <txid>", naming the transaction.
 void LogBroadcast(IState& state, bool counterparty, const CoinPtr& coin, const std::string& kind,
                   const std::string& txid);
 // "<side> <code> <kind> transaction confirmed, confirmations count: <n>" of this side's own.

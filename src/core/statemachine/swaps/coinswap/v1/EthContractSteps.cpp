@@ -611,7 +611,7 @@ void LogSecretFound(IState& state, const std::string& txid) {
     CoinSwap& swap = SwapOf(state);
     const WorkerCreatorEthEth creator;
     AppendLog(swap, SwapLog::kStepReached,
-              Side(state, true) + " " + creator.GetFromCoin(state)->code + " redeem transaction broadcasted, txid: " + txid,
+              Side(state, true) + " " + creator.GetFromCoin(state)->code + " redeem transaction broadcast, txid: " + txid,
               {{"txid", txid}});
     AppendLog(swap, SwapLog::kStepReached, Side(state, false) + " extracted secrets successfully");
 }
@@ -697,7 +697,7 @@ bool SendOwnDeploy(IState& state, const OwnContract& own) {
     const std::string code = creator.GetFromCoin(state)->code;
     return SendEthTransaction(state, {"deploy-send", "deploy-tx", "deploy", "deploy-tx", false,
                                       states::kXxxDeployWaitConfirm, states::kXxxFundError,
-                                      Side(state, false) + " " + code + " deploy transaction broadcasted, txid: "});
+                                      Side(state, false) + " " + code + " deploy transaction broadcast, txid: "});
 }
 
 bool SendOwnFund(IState& state, const OwnContract& own) {
@@ -713,7 +713,7 @@ bool SendOwnFund(IState& state, const OwnContract& own) {
     }
     const std::string code = creator.GetFromCoin(state)->code;
     // For ETH the funding creates the contract, so it is announced as its deployment.
-    const std::string what = token ? " fund transaction broadcasted, txid: " : " deploy transaction broadcasted, txid: ";
+    const std::string what = token ? " fund transaction broadcast, txid: " : " deploy transaction broadcast, txid: ";
     return SendEthTransaction(state, {"fund-send", "fund-tx", "fund", token ? "fund-erc20-tx" : "fund-tx", false,
                                       states::kXxxFundWaitConfirm, states::kXxxFundError,
                                       Side(state, false) + " " + code + what});
@@ -793,16 +793,16 @@ bool TakeContractNotice(IState& state, const TheirContract& their) {
         const std::string deployAddress = FieldOf(data, "deploy-address").get<std::string>();
         SetJsonString(chain, counterparty, "deploy-txid", deployTxid);
         SetJsonString(chain, counterparty, "deploy-address", deployAddress);
-        AppendLog(swap, SwapLog::kStepReached, side + " " + code + " deploy transaction broadcasted, txid: " + deployTxid,
+        AppendLog(swap, SwapLog::kStepReached, side + " " + code + " deploy transaction broadcast, txid: " + deployTxid,
                   {{"txid", deployTxid}, {"contract address", deployAddress}});
     } else {
         const std::string fundAddress = FieldOf(data, "fund-address").get<std::string>();
         SetJsonString(chain, counterparty, "fund-address", fundAddress);
-        AppendLog(swap, SwapLog::kStepReached, side + " " + code + " deploy transaction broadcasted, txid: " + fundTxid,
+        AppendLog(swap, SwapLog::kStepReached, side + " " + code + " deploy transaction broadcast, txid: " + fundTxid,
                   {{"txid", fundTxid}, {"contract address", fundAddress}});
     }
     SetJsonString(chain, counterparty, "fund-txid", fundTxid);
-    AppendLog(swap, SwapLog::kStepReached, side + " " + code + " fund transaction broadcasted, txid: " + fundTxid,
+    AppendLog(swap, SwapLog::kStepReached, side + " " + code + " fund transaction broadcast, txid: " + fundTxid,
               {{"txid", fundTxid}});
     SaveAndSignal(state, swap);
     return state.SetNextState(their.verify);
@@ -962,7 +962,7 @@ bool SendTheirRedeem(IState& state, const TheirContract& their) {
         const std::string code = creator.GetToCoin(state)->code;
         return SendEthTransaction(state, {"redeem-send", "redeem-tx", "redeem", "redeem-tx", true,
                                           their.redeem_wait_confirm, their.redeem_error,
-                                          Side(state, false) + " " + code + " redeem transaction broadcasted, txid: "});
+                                          Side(state, false) + " " + code + " redeem transaction broadcast, txid: "});
     };
     if (late && IsOwnContractTaken(state)) {
         return send();

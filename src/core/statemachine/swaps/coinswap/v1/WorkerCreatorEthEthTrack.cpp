@@ -583,7 +583,7 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxRefundSend() const {
             const std::string code = creator.GetFromCoin(state)->code;
             return SendEthTransaction(state, {"refund-send", "refund-tx", "refund", "refund-tx", false,
                                               states::kXxxRefundWaitConfirm, states::kXxxRefundError,
-                                              Side(state, false) + " " + code + " refund transaction broadcasted, txid: "});
+                                              Side(state, false) + " " + code + " refund transaction broadcast, txid: "});
         });
     };
 }

@@ -212,7 +212,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSend() const {
                 btcbtc::SendChainNotice(state, {{"status", "reinit"}}, "btc-fund-send");
                 return creator.SetNextState(state, states::xmrbtc::kBtcInitTxSend, std::string("Prepare transactions"));
             }
-            xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, false) + " fund transaction broadcasted, txid: ",
+            xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, false) + " fund transaction broadcast, txid: ",
                                 outcome.txid);
             return state.SetNextState(states::xmrbtc::kBtcFundWaitConfirm);
         });
@@ -302,7 +302,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWait() const {
                     SetJsonValue(chain, "bob", key, data.value(key, nlohmann::json()));
                 }
                 const nlohmann::json txid = data.value("fund-txid", nlohmann::json());
-                xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, true, true) + " fund transaction broadcasted, txid: ",
+                xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, true, true) + " fund transaction broadcast, txid: ",
                                     txid.is_string() ? txid.get<std::string>() : txid.dump());
                 return state.SetNextState(states::xmrbtc::kBtcFundVerify);
             }
@@ -350,7 +350,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWait() const {
                 }
                 HelperOf(state).UpdateDatabase(swap);
                 const nlohmann::json txid = data.value("fund-txid", nlohmann::json());
-                xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, true, false) + " fund transaction broadcasted, txid: ",
+                xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, true, false) + " fund transaction broadcast, txid: ",
                                     txid.is_string() ? txid.get<std::string>() : txid.dump());
                 return state.SetNextState(states::xmrbtc::kXmrFundVerify);
             }

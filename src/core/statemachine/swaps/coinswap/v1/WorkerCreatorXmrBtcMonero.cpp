@@ -273,7 +273,7 @@ void PublishUnknown(MoneroAccount& account, const velkor::core::WalletId& wallet
 
 void LogSwept(IState& state, const char* kind, const std::vector<MoneroSwapSteps::PreparedSweep>& sweep) {
     for (const auto& transaction : sweep) {
-        xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, true) + " " + kind + " transaction broadcasted, txid: ",
+        xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, true) + " " + kind + " transaction broadcast, txid: ",
                             transaction.txid);
     }
 }
@@ -620,7 +620,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSend() const {
                 }
             }
             SetJsonInt64(chain, "bob", "fund-send-timestamp-ms", SwapClock::NowMs());
-            xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, true) + " fund transaction broadcasted, txid: ", txid);
+            xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, true) + " fund transaction broadcast, txid: ", txid);
             return state.SetNextState(states::xmrbtc::kXmrFundWaitConfirm);
         });
     };

@@ -199,7 +199,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishSend() const {
                 HelperOf(state).UpdateDatabase(swap);
                 return false;
             }
-            xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, false) + " punish transaction broadcasted, txid: ",
+            xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, false) + " punish transaction broadcast, txid: ",
                                 outcome.txid);
             return state.SetNextState(states::xmrbtc::kXmrPunishWaitConfirm);
         });

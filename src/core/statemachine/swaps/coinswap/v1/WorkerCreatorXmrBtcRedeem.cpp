@@ -253,7 +253,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemSend() const {
                 HelperOf(state).UpdateDatabase(swap);
                 return false;
             }
-            xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, false) + " redeem transaction broadcasted, txid: ",
+            xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, false) + " redeem transaction broadcast, txid: ",
                                 outcome.txid);
             return state.SetNextState(states::xmrbtc::kXmrRedeemWaitConfirm);
         });

@@ -222,7 +222,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelSend() const {
             SetJsonValue(chain, "bob", "cancel-tx-address",
                          swap.GetTransactionData("btc-cancel-tx-address").value_or(nlohmann::json()));
             btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
-                                xmrbtc::SideCoin(state, false, false) + " cancel transaction broadcasted, txid: " + outcome.txid,
+                                xmrbtc::SideCoin(state, false, false) + " cancel transaction broadcast, txid: " + outcome.txid,
                                 outcome.txid);
             SaveAndSignal(state, swap);
             return state.SetNextState(states::xmrbtc::kXmrCancelWaitConfirm);
@@ -264,7 +264,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSend() const {
             SetJsonValue(chain, "alice", "cancel-tx-address",
                          swap.GetTransactionData("btc-cancel-tx-address").value_or(nlohmann::json()));
             btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
-                                xmrbtc::SideCoin(state, false, false) + " cancel transaction broadcasted, txid: " + outcome.txid,
+                                xmrbtc::SideCoin(state, false, false) + " cancel transaction broadcast, txid: " + outcome.txid,
                                 outcome.txid);
             SaveAndSignal(state, swap);
             return state.SetNextState(states::xmrbtc::kBtcCancelWaitConfirm);
@@ -355,7 +355,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSend() const {
                 return state.SetNextState(states::xmrbtc::kBtcEnd);
             }
             btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
-                                xmrbtc::SideCoin(state, false, false) + " refund transaction broadcasted, txid: " + outcome.txid,
+                                xmrbtc::SideCoin(state, false, false) + " refund transaction broadcast, txid: " + outcome.txid,
                                 outcome.txid);
             SaveAndSignal(state, swap);
             return state.SetNextState(states::xmrbtc::kBtcRefundWaitConfirm);

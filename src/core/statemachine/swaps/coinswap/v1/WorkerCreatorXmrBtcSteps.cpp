@@ -314,7 +314,7 @@ bool GiveUpOrMove(IState& state, const SpendWatch& watch, const char* next) {
 bool SpendFound(IState& state, const SpendWatch& watch, const std::string& txid) {
     CoinSwap& swap = SwapOf(state);
     btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
-                        SideCoin(state, true, false) + " " + watch.what + " transaction broadcasted, txid: " + txid, txid);
+                        SideCoin(state, true, false) + " " + watch.what + " transaction broadcast, txid: " + txid, txid);
     AppendSwapLog(swap, SwapLog::kStepReached, WorkerCreatorXmrBtc().GetTradeSideName(state, false) +
                                                    (std::string(watch.what) == "redeem" ? " extracted secrets successfully"
                                                                                         : " extracted keys successfully"));

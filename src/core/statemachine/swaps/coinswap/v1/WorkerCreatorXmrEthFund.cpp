@@ -360,16 +360,16 @@ void XmrEthNoteSentSwap(CoinSwap& swap, velkor::core::accounts::EthereumAccount&
 const XmrEthTxStep kXmrEthGetAsset = {"fund-get-asset-send", "fund-get-asset-wait-confirm", "fund-get-asset-tx",
                                       states::kXxxFundGetAssetSend, states::kXxxFundGetAssetWaitConfirm,
                                       states::kXxxFundError, "fund-get-asset-txid", "fund-get-asset-send-timestamp-ms",
-                                      " fund get asset transaction broadcasted, txid: ",
+                                      " fund get asset transaction broadcast, txid: ",
                                       XmrEthErrorPathResend::SameNonce};
 const XmrEthTxStep kXmrEthErc20 = {"fund-erc20-send", "fund-erc20-wait-confirm", "fund-erc20-tx",
                                    states::kXxxFundErc20Send, states::kXxxFundErc20WaitConfirm, states::kXxxFundError,
                                    "fund-erc20-txid", "fund-erc20-send-timestamp-ms",
-                                   " fund ERC20 transaction broadcasted, txid: ", XmrEthErrorPathResend::SameNonce};
+                                   " fund ERC20 transaction broadcast, txid: ", XmrEthErrorPathResend::SameNonce};
 const XmrEthTxStep kXmrEthCreate = {"fund-create-send", "fund-create-wait-confirm", "fund-create-tx",
                                     states::kXxxFundCreateSend, states::kXxxFundCreateWaitConfirm,
                                     states::kXxxFundError, "fund-create-txid", "fund-create-send-timestamp-ms",
-                                    " fund create transaction broadcasted, txid: ", XmrEthErrorPathResend::SameNonce,
+                                    " fund create transaction broadcast, txid: ", XmrEthErrorPathResend::SameNonce,
                                     XmrEthNoteSentSwap};
 
 bool XmrEthIsToken(IState& state) {
@@ -390,10 +390,10 @@ void XmrEthLogConfirmed(IState& state, CoinSwap& swap, const char* text, const s
 const XmrEthTxStep kXmrEthSetReady = {"set-ready-send", "set-ready-wait-confirm", "set-ready-tx",
                                       states::kXxxSetReadySend, states::kXxxSetReadyWaitConfirm,
                                       states::kXxxSetReadyError, "set-ready-txid", "set-ready-send-timestamp-ms",
-                                      " set ready transaction broadcasted, txid: "};
+                                      " set ready transaction broadcast, txid: "};
 const XmrEthTxStep kXmrEthRefund = {"refund-send", "refund-wait-confirm", "refund-tx", states::kXxxRefundSend,
                                     states::kXxxRefundWaitConfirm, states::kXxxRefundError, "refund-txid",
-                                    "refund-send-timestamp-ms", " refund transaction broadcasted, txid: ",
+                                    "refund-send-timestamp-ms", " refund transaction broadcast, txid: ",
                                     XmrEthErrorPathResend::Any};
 
 // Where the contract's windows send Alice while she makes the swap ready: after the second window
@@ -565,7 +565,7 @@ std::optional<bool> XmrEthClaimMayGo(IState& state, velkor::core::accounts::Ethe
 
 const XmrEthTxStep kXmrEthClaim = {"redeem-send", "redeem-wait-confirm", "redeem-tx", states::kXmrRedeemSend,
                                    states::kXmrRedeemWaitConfirm, states::kXmrRedeemError, "redeem-txid",
-                                   "redeem-send-timestamp-ms", " redeem transaction broadcasted, txid: ",
+                                   "redeem-send-timestamp-ms", " redeem transaction broadcast, txid: ",
                                    XmrEthErrorPathResend::Any, nullptr, XmrEthClaimMayGo};
 
 // Records a confirmed contract call of the side, tells the peer and moves on.

@@ -261,7 +261,7 @@ bool XmrEthSwept(IState& state, const std::vector<std::string>& txids, const cha
     SetJsonInt64(chain, own, kind + "-send-timestamp-ms", SwapClock::NowMs());
     for (const std::string& txid : txids) {
         swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
-                                XmrEthMoneroWho(state, false) + " " + kind + " transaction broadcasted, txid: " + txid,
+                                XmrEthMoneroWho(state, false) + " " + kind + " transaction broadcast, txid: " + txid,
                                 {{"txid", txid}}, SwapClock::NowMs()));
     }
     SaveAndSignal(state, swap);
@@ -369,7 +369,7 @@ bool XmrEthSweepLeftover(IState& state, MoneroAccount& account) {
         for (const auto& transaction : later) {
             swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
                                     XmrEthMoneroWho(state, false) + " " + kind +
-                                        " transaction broadcasted, txid: " + transaction.txid,
+                                        " transaction broadcast, txid: " + transaction.txid,
                                     {{"txid", transaction.txid}}, SwapClock::NowMs()));
         }
         SaveAndSignal(state, swap);
@@ -524,7 +524,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSend() const {
             }
             SetJsonInt64(chain, "bob", "fund-send-timestamp-ms", SwapClock::NowMs());
             swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
-                                    XmrEthMoneroWho(state, false) + " fund transaction broadcasted, txid: " + txid,
+                                    XmrEthMoneroWho(state, false) + " fund transaction broadcast, txid: " + txid,
                                     {{"txid", txid}}, SwapClock::NowMs()));
             SaveAndSignal(state, swap);
             return state.SetNextState(states::kXmrFundWaitConfirm);

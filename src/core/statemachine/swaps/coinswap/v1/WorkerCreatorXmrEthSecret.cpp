@@ -348,7 +348,7 @@ const XmrEthSpendWatch kXmrEthClaimWatch = {.claim = true,
                                            .wait_state = states::kXxxRedeemWait,
                                            .sweep_state = states::kXxxRedeemSend,
                                            .error_state = states::kXxxRedeemError,
-                                           .call_text = " redeem transaction broadcasted, txid: ",
+                                           .call_text = " redeem transaction broadcast, txid: ",
                                            .failed_text = " redeem transaction failed",
                                            .failure_is_error = true,
                                            .refund_at_window_2 = true,
@@ -367,7 +367,7 @@ const XmrEthSpendWatch kXmrEthRefundWatch = {.claim = false,
                                             .wait_state = states::kXmrRefundWait,
                                             .sweep_state = states::kXmrRefundSend,
                                             .error_state = states::kXmrRefundError,
-                                            .call_text = " refund transaction broadcasted, txid: ",
+                                            .call_text = " refund transaction broadcast, txid: ",
                                             .failed_text = " refund transaction failed",
                                             .failure_is_error = false,
                                             .refund_at_window_2 = false,
@@ -525,7 +525,7 @@ bool XmrEthReadyNoticed(IState& state, const std::string& txid, const char* scan
     }
     swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
                             XmrEthSideName(state, true) + " " + XmrEthCode(state) +
-                                " set ready transaction broadcasted, txid: " + txid,
+                                " set ready transaction broadcast, txid: " + txid,
                             {{"txid", txid}}, SwapClock::NowMs()));
     SaveAndSignal(state, swap);
     return state.SetNextState(states::kXmrSetReadyVerify);

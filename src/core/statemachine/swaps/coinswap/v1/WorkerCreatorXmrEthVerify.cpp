@@ -176,13 +176,13 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWait() const {
             }
             const std::string create = data.at("fund-create-txid").get<std::string>();
             swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
-                                    XmrEthPeerAndCoin(state) + " fund create transaction broadcasted, txid: " + create,
+                                    XmrEthPeerAndCoin(state) + " fund create transaction broadcast, txid: " + create,
                                     {{"txid", create}, {"contract swap id", data.at("fund-swap-id").get<std::string>()}},
                                     SwapClock::NowMs()));
             if (token) {
                 const std::string transfer = data.at("fund-erc20-txid").get<std::string>();
                 swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
-                                        XmrEthPeerAndCoin(state) + " fund ERC20 transaction broadcasted, txid: " + transfer,
+                                        XmrEthPeerAndCoin(state) + " fund ERC20 transaction broadcast, txid: " + transfer,
                                         {{"txid", transfer}}, SwapClock::NowMs()));
             }
             SaveAndSignal(state, swap);

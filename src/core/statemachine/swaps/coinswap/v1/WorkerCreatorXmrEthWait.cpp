@@ -104,7 +104,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWait() const {
             }
             const std::string txid = GetJsonString(chain, "bob", "fund-txid");
             swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
-                                    XmrEthWho(state, true, false) + " fund transaction broadcasted, txid: " + txid,
+                                    XmrEthWho(state, true, false) + " fund transaction broadcast, txid: " + txid,
                                     {{"txid", txid}}, SwapClock::NowMs()));
             SaveAndSignal(state, swap);
             return state.SetNextState(states::kXxxFundVerify);
