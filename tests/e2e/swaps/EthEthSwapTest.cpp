@@ -165,6 +165,22 @@ protected:
         };
         emptied(*alice, "alice", aliceToken);
         emptied(*bob, "bob", bobToken);
+        // Each transaction is named once in a log: one txid under two names ("deploy" and "fund")
+        // reads as two payments.
+        for (const CoinSwap* swap : {&*bob, &*alice}) {
+            std::map<std::string, std::vector<std::string>> named;
+            for (const auto& entry : swap->GetSwapLogs()) {
+                const std::string marker = " broadcast, txid: ";
+                const size_t at = entry.log.find(marker);
+                if (at != std::string::npos) {
+                    named[entry.log.substr(at + marker.size())].push_back(entry.log);
+                }
+            }
+            EXPECT_GE(named.size(), 2u);
+            for (const auto& [txid, lines] : named) {
+                EXPECT_EQ(lines.size(), 1u) << txid << ": " << ::testing::PrintToString(lines);
+            }
+        }
     }
 
     // After the maker's 0.5 ETH went for the taker's 100 USDT: the tokens moved whole, the ether

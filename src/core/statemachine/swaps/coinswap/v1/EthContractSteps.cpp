@@ -795,15 +795,17 @@ bool TakeContractNotice(IState& state, const TheirContract& their) {
         SetJsonString(chain, counterparty, "deploy-address", deployAddress);
         AppendLog(swap, SwapLog::kStepReached, side + " " + code + " deploy transaction broadcast, txid: " + deployTxid,
                   {{"txid", deployTxid}, {"contract address", deployAddress}});
+        AppendLog(swap, SwapLog::kStepReached, side + " " + code + " fund transaction broadcast, txid: " + fundTxid,
+                  {{"txid", fundTxid}});
     } else {
+        // Ether's funding creates the contract: one transaction, named as its funder's own log
+        // names it, once.
         const std::string fundAddress = FieldOf(data, "fund-address").get<std::string>();
         SetJsonString(chain, counterparty, "fund-address", fundAddress);
         AppendLog(swap, SwapLog::kStepReached, side + " " + code + " deploy transaction broadcast, txid: " + fundTxid,
                   {{"txid", fundTxid}, {"contract address", fundAddress}});
     }
     SetJsonString(chain, counterparty, "fund-txid", fundTxid);
-    AppendLog(swap, SwapLog::kStepReached, side + " " + code + " fund transaction broadcast, txid: " + fundTxid,
-              {{"txid", fundTxid}});
     SaveAndSignal(state, swap);
     return state.SetNextState(their.verify);
 }
