@@ -561,10 +561,6 @@ Es versucht es von selbst erneut. Der Handel wartet darauf; Einzahlungen, Guthab
         <translation>SCHLIESSEN</translation>
     </message>
     <message>
-        <source>New swap, id: </source>
-        <translation>Neuer Swap, ID: </translation>
-    </message>
-    <message>
         <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
         <translation>Dadurch werden Ihre Orders bis zum Neustart von Quorvex aus dem Orderbuch entfernt und laufende Swaps angehalten!</translation>
     </message>
@@ -1105,6 +1101,10 @@ Vertrag: %8</translation>
     <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2, an dieses Konto gesendet, sind noch in keinem Block: Sie zählen, sobald sie es sind.</translation>
+    </message>
+    <message>
+        <source>New swap %1/%2: %3 %1 for %4 %2</source>
+        <translation>Neuer Swap %1/%2: %3 %1 für %4 %2</translation>
     </message>
 </context>
 <context>

@@ -561,10 +561,6 @@ It tries again by itself. Trading waits for it; deposits, balances and settings 
         <translation>CLOSE</translation>
     </message>
     <message>
-        <source>New swap, id: </source>
-        <translation>New swap, id: </translation>
-    </message>
-    <message>
         <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
         <translation>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</translation>
     </message>
@@ -1105,6 +1101,10 @@ Contract: %8</translation>
     <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2 sent to this account are not yet in a block: they count once they are.</translation>
+    </message>
+    <message>
+        <source>New swap %1/%2: %3 %1 for %4 %2</source>
+        <translation>New swap %1/%2: %3 %1 for %4 %2</translation>
     </message>
 </context>
 <context>

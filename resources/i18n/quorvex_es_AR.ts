@@ -561,10 +561,6 @@ Vuelve a intentarlo por su cuenta. El trading lo espera; mientras tanto se puede
         <translation>CERRAR</translation>
     </message>
     <message>
-        <source>New swap, id: </source>
-        <translation>Nuevo swap, ID: </translation>
-    </message>
-    <message>
         <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
         <translation>¡Tus órdenes se quitarán del libro de órdenes hasta que Quorvex se reinicie, y los swaps en curso quedarán congelados!</translation>
     </message>
@@ -1105,6 +1101,10 @@ Contrato: %8</translation>
     <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2 enviados a esta cuenta todavía no están en un bloque: cuentan en cuanto lo estén.</translation>
+    </message>
+    <message>
+        <source>New swap %1/%2: %3 %1 for %4 %2</source>
+        <translation>Nuevo swap %1/%2: %3 %1 por %4 %2</translation>
     </message>
 </context>
 <context>

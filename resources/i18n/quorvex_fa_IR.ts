@@ -561,10 +561,6 @@ It tries again by itself. Trading waits for it; deposits, balances and settings 
         <translation>بستن</translation>
     </message>
     <message>
-        <source>New swap, id: </source>
-        <translation>مبادلهٔ جدید، شناسه: </translation>
-    </message>
-    <message>
         <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
         <translation>با این کار سفارش‌های شما تا راه‌اندازی دوبارهٔ Quorvex از دفتر سفارش‌ها برداشته می‌شوند و مبادله‌های در جریان متوقف می‌شوند!</translation>
     </message>
@@ -1105,6 +1101,10 @@ Contract: %8</source>
     <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2 ارسال‌شده به این حساب هنوز در هیچ بلوکی نیست: به محض قرار گرفتن در بلوک حساب می‌شود.</translation>
+    </message>
+    <message>
+        <source>New swap %1/%2: %3 %1 for %4 %2</source>
+        <translation>مبادلهٔ جدید %1/%2: %3 %1 در برابر %4 %2</translation>
     </message>
 </context>
 <context>

@@ -561,10 +561,6 @@ It tries again by itself. Trading waits for it; deposits, balances and settings 
         <translation>閉じる</translation>
     </message>
     <message>
-        <source>New swap, id: </source>
-        <translation>新しいスワップ、ID: </translation>
-    </message>
-    <message>
         <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
         <translation>Quorvexを再起動するまであなたの注文はオーダーブックから取り除かれ、進行中のスワップは停止します！</translation>
     </message>
@@ -1105,6 +1101,10 @@ Contract: %8</source>
     <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>このアカウントに送られた %1 %2 はまだブロックに入っていません。ブロックに入ると残高に加わります。</translation>
+    </message>
+    <message>
+        <source>New swap %1/%2: %3 %1 for %4 %2</source>
+        <translation>新しいスワップ %1/%2: %3 %1 と %4 %2</translation>
     </message>
 </context>
 <context>

@@ -561,10 +561,6 @@ Hij probeert het zelf opnieuw. Handelen wacht erop; stortingen, saldi en instell
         <translation>SLUITEN</translation>
     </message>
     <message>
-        <source>New swap, id: </source>
-        <translation>Nieuwe swap, ID: </translation>
-    </message>
-    <message>
         <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
         <translation>Hiermee worden je orders uit het orderboek gehaald tot Quorvex opnieuw start, en lopende swaps bevroren!</translation>
     </message>
@@ -1105,6 +1101,10 @@ Contract: %8</translation>
     <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2 die naar deze rekening zijn gestuurd, staan nog in geen blok: ze tellen mee zodra ze erin staan.</translation>
+    </message>
+    <message>
+        <source>New swap %1/%2: %3 %1 for %4 %2</source>
+        <translation>Nieuwe swap %1/%2: %3 %1 voor %4 %2</translation>
     </message>
 </context>
 <context>

@@ -561,10 +561,6 @@ Ele tenta de novo sozinho. A negociação aguarda por ele; enquanto isso, depós
         <translation>FECHAR</translation>
     </message>
     <message>
-        <source>New swap, id: </source>
-        <translation>Novo swap, ID: </translation>
-    </message>
-    <message>
         <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
         <translation>Suas ordens serão retiradas do livro de ordens até o Quorvex reiniciar, e os swaps em andamento serão congelados!</translation>
     </message>
@@ -1105,6 +1101,10 @@ Contrato: %8</translation>
     <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2 enviados a esta conta ainda não estão em um bloco: contam assim que estiverem.</translation>
+    </message>
+    <message>
+        <source>New swap %1/%2: %3 %1 for %4 %2</source>
+        <translation>Novo swap %1/%2: %3 %1 por %4 %2</translation>
     </message>
 </context>
 <context>

@@ -561,10 +561,6 @@ It tries again by itself. Trading waits for it; deposits, balances and settings 
         <translation>ÎNCHIDE</translation>
     </message>
     <message>
-        <source>New swap, id: </source>
-        <translation>Swap nou, ID: </translation>
-    </message>
-    <message>
         <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
         <translation>Ordinele tale vor fi scoase din registrul de ordine până la repornirea Quorvex, iar swap-urile în curs vor fi înghețate!</translation>
     </message>
@@ -1105,6 +1101,10 @@ Contract: %8</translation>
     <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2 trimiși acestui cont nu sunt încă într-un bloc: contează de îndată ce sunt.</translation>
+    </message>
+    <message>
+        <source>New swap %1/%2: %3 %1 for %4 %2</source>
+        <translation>Swap nou %1/%2: %3 %1 pentru %4 %2</translation>
     </message>
 </context>
 <context>

@@ -561,10 +561,6 @@ It tries again by itself. Trading waits for it; deposits, balances and settings 
         <translation>ЗАКРЫТЬ</translation>
     </message>
     <message>
-        <source>New swap, id: </source>
-        <translation>Новый своп, ID: </translation>
-    </message>
-    <message>
         <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
         <translation>Ваши ордера будут убраны из книги ордеров до перезапуска Quorvex, а текущие свопы будут приостановлены!</translation>
     </message>
@@ -1105,6 +1101,10 @@ ID сети: %6
     <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2, отправленные на этот счёт, ещё не в блоке: они учитываются, как только попадут в блок.</translation>
+    </message>
+    <message>
+        <source>New swap %1/%2: %3 %1 for %4 %2</source>
+        <translation>Новый своп %1/%2: %3 %1 за %4 %2</translation>
     </message>
 </context>
 <context>

@@ -561,10 +561,6 @@ It tries again by itself. Trading waits for it; deposits, balances and settings 
         <translation>ЗАКРИТИ</translation>
     </message>
     <message>
-        <source>New swap, id: </source>
-        <translation>Новий своп, ID: </translation>
-    </message>
-    <message>
         <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
         <translation>Ваші ордери буде прибрано з книги ордерів до перезапуску Quorvex, а поточні свопи буде призупинено!</translation>
     </message>
@@ -1105,6 +1101,10 @@ ID мережі: %6
     <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2, надіслані на цей рахунок, ще не в блоці: вони враховуються, щойно потраплять у блок.</translation>
+    </message>
+    <message>
+        <source>New swap %1/%2: %3 %1 for %4 %2</source>
+        <translation>Новий своп %1/%2: %3 %1 за %4 %2</translation>
     </message>
 </context>
 <context>

@@ -561,10 +561,6 @@ It tries again by itself. Trading waits for it; deposits, balances and settings 
         <translation>关闭</translation>
     </message>
     <message>
-        <source>New swap, id: </source>
-        <translation>新的兑换，ID: </translation>
-    </message>
-    <message>
         <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
         <translation>在 Quorvex 重新启动之前，您的订单将从订单簿中移除，进行中的兑换也将被冻结！</translation>
     </message>
@@ -1105,6 +1101,10 @@ Contract: %8</source>
     <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>发送到此账户的 %1 %2 尚未进入区块：进入区块后才计入余额。</translation>
+    </message>
+    <message>
+        <source>New swap %1/%2: %3 %1 for %4 %2</source>
+        <translation>新的兑换 %1/%2：%3 %1 换 %4 %2</translation>
     </message>
 </context>
 <context>

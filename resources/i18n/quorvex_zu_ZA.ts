@@ -561,10 +561,6 @@ Izozama futhi ngokwayo. Ukuhweba kuyayilinda; okwamanje ungasebenzisa amadiphozi
         <translation>VALA</translation>
     </message>
     <message>
-        <source>New swap, id: </source>
-        <translation>Ukushintshana okusha, i-ID: </translation>
-    </message>
-    <message>
         <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
         <translation>Lokhu kuzosusa ama-oda akho encwadini yama-oda kuze kuqale kabusha i-Quorvex, futhi kumise ukushintshana okuqhubekayo!</translation>
     </message>
@@ -1105,6 +1101,10 @@ Inkontileka: %8</translation>
     <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>U-%1 %2 othunyelwe kule akhawunti akakabi sebhulokini: uyabalwa uma esekulo.</translation>
+    </message>
+    <message>
+        <source>New swap %1/%2: %3 %1 for %4 %2</source>
+        <translation>Ukushintshana okusha %1/%2: %3 %1 ngo-%4 %2</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,8 @@
 
 #include "app/config/IConfigurator.h"
 #include "app/config/VelkorConfigurator.h"
+#include "app/utils/DecimalUtils.h"
+#include "app/utils/Float100.h"
 #include "app/utils/Log.h"
 #include "app/wallet/MarketDataSetup.h"
 #include "core/accounts/EthereumAccount.h"
@@ -25,6 +27,7 @@
 #include "core/monero/MoneroObserver.h"
 #include "core/monero/MoneroWalletRpcServer.h"
 #include "core/orderservice/IOrderServiceClient.h"
+#include "core/orders/OrderAsset.h"
 #include "core/orderservice_distributed/OrderService.h"
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/p2p/waku/CreateWakuGateway.h"
@@ -50,6 +53,8 @@ constexpr P2PGatewayProxy::Ticks kOrderRefreshPeriod{1'200'000'000};
 // The swaps' wallet process runs while a swap's Monero step uses it and this long after: a swap
 // that looks at its Monero wallet every few minutes keeps it, an idle wallet does not run it.
 constexpr int kSwapWalletProcessLingerMs = 10 * 60 * 1000;
+// Places of an amount in the new-swap notice: enough for every coin's smallest unit (ether's 18).
+constexpr unsigned kNoticeDigits = 18;
 
 // Bitcoin-family coins get an account only on their native segwit path; every other coin on the
 // path its table gives.
@@ -462,8 +467,18 @@ void Wallet::OnNewTrade(velkor::core::trades::TradePtr trade) {
         VLOG_ERROR(log::Main) << "New trade: trade is null";
         return;
     }
+    // The user knows a swap by what it trades; its id only serves to find it in the swap's log.
+    const auto amount = [](const orders::OrderAsset& asset) {
+        return QString::fromStdString(utils::DecimalToString(asset.total_amount, kNoticeDigits, true));
+    };
+    const orders::OrderAsset& alpha = trade->GetAlphaAsset();
+    const orders::OrderAsset& beta = trade->GetBetaAsset();
+    VLOG_INFO(log::Main) << "New swap " << trade->GetId() << ": " << utils::ToString(alpha.total_amount) << " "
+                         << alpha.coin_code << " for " << utils::ToString(beta.total_amount) << " " << beta.coin_code;
     Q_EMIT WalletNotification(velkor::common::NotificationType(2),
-                              QObject::tr("New swap, id: ") + QString::fromStdString(trade->GetId()));
+                              QObject::tr("New swap %1/%2: %3 %1 for %4 %2")
+                                  .arg(QString::fromStdString(alpha.coin_code), QString::fromStdString(beta.coin_code),
+                                       amount(alpha), amount(beta)));
     if (swap_processor_) {
         swap_processor_->StartNewSwap(trade);
     } else {

@@ -1,5 +1,6 @@
 #include "app/config/IConfigurator.h"
 #include "app/utils/FileSystem.h"
+#include "app/utils/Float100.h"
 #include "app/utils/Log.h"
 #include "app/wallet/Wallet.h"
 #include "app/wallet/WalletServices.h"
@@ -429,13 +430,18 @@ TEST(Wallet, NewTradesAreAnnouncedAndHandedToTheSwapProcessor) {
     wallet->OnNewTrade(nullptr);
     EXPECT_EQ(notices.count(), 0);
 
+    // The notice names what is traded, not the swap's id, in the user's terms: whole amounts
+    // without trailing zeros, ether's smallest unit in full.
     auto trade = std::make_shared<velkor::core::trades::Trade>(
-        "abc", velkor::core::orders::OrderAsset(), velkor::core::orders::OrderAsset(), nullptr, nullptr);
+        "abc", velkor::core::orders::OrderAsset("uid-XMR", "XMR", 2.5, 2.5, 0.5),
+        velkor::core::orders::OrderAsset("uid-ETH", "ETH", velkor::utils::ParseFloat100("0.000000000000000001"),
+                                         velkor::utils::ParseFloat100("0.000000000000000001"), 0),
+        nullptr, nullptr);
     wallet->OnNewTrade(trade);
     ASSERT_EQ(notices.count(), 1);
     EXPECT_EQ(notices.at(0).at(0).value<velkor::common::NotificationType>(),
               velkor::common::NotificationType(2));
-    EXPECT_EQ(notices.at(0).at(1).toString(), "New swap, id: abc");
+    EXPECT_EQ(notices.at(0).at(1).toString(), "New swap XMR/ETH: 2.5 XMR for 0.000000000000000001 ETH");
     // The processor made the trade's swap (its coins are unknown, so it gets no machine and stays).
     const auto waitForSwaps = [&](size_t count) {
         const auto deadline = std::chrono::steady_clock::now() + 10s;

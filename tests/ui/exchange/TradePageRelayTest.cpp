@@ -157,7 +157,7 @@ struct User : RelayUser {
     }
     bool TradeAnnounced() const {
         for (const auto& notice : *notices) {
-            if (notice.at(1).toString().startsWith("New swap, id: ")) {
+            if (notice.at(1).toString().startsWith("New swap XMR/BTC: ")) {
                 return true;
             }
         }
