@@ -225,6 +225,10 @@ private:
     void ConvertDrivingAmount();
     // Marks the field red with `message` under it, or back to normal with an empty message.
     void SetFieldError(QLineEdit* field, QLabel* label, const QString& message);
+    // The address field's text without white space at its ends: an address copied from a page or
+    // a message often brings a space or a line break along. White space inside stays, and is
+    // refused as no address.
+    QString EnteredAddress() const;
     // The destination's refusal in the user's words; empty when the coin's network takes it.
     QString CheckDestination(const QString& address) const;
     // "This is an address for X; ..." when `address` is another coin's complete address; empty otherwise.

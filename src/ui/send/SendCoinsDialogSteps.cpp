@@ -185,7 +185,7 @@ void SendCoinsDialog::OnAmountAddressLineEditTextChanged() {
     // What was said of the address was said of the text it replaced; what is wrong with the new
     // text whatever comes after it is said at once.
     SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label,
-                  AddressFormRefusal(ui->amount_address_line_edit->text()));
+                  AddressFormRefusal(EnteredAddress()));
 }
 
 QString SendCoinsDialog::ForeignAddressRefusal(const QString& address) const {
@@ -355,6 +355,10 @@ void SendCoinsDialog::ShowFeeCoinShortfall(const uint256_t& balance) {
     amount_message_fee_coin_balance = balance;
 }
 
+QString SendCoinsDialog::EnteredAddress() const {
+    return ui->amount_address_line_edit->text().trimmed();
+}
+
 QString SendCoinsDialog::CheckDestination(const QString& address) const {
     const core::coins::Coin& coin = *account->GetCoin();
     const QString code = Text(coin.code);
@@ -424,7 +428,7 @@ QString SendCoinsDialog::CheckAmount(const QString& text) const {
     // The limit depends on the recipient's output type; the address was checked before.
     const auto* bitcoin = dynamic_cast<const core::accounts::BitcoinAccount*>(account);
     const uint64_t dust =
-        bitcoin != nullptr ? send_destination::DustLimit(*bitcoin, ui->amount_address_line_edit->text().toStdString()) : 0;
+        bitcoin != nullptr ? send_destination::DustLimit(*bitcoin, EnteredAddress().toStdString()) : 0;
     if (units < dust) {
         return QObject::tr("The network does not relay payments below %1.")
             .arg(AmountText(coin, dust, coin.coin_value.scale_digits));
@@ -455,7 +459,7 @@ void SendCoinsDialog::OnAmountContinuePushButtonClicked() {
         UpdateSendingState();
         return;
     }
-    const QString address = ui->amount_address_line_edit->text();
+    const QString address = EnteredAddress();
     if (const QString refusal = CheckDestination(address); !refusal.isEmpty()) {
         SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label, refusal);
         return;

@@ -637,6 +637,8 @@ TEST_P(SendCoinsDialogChain, LongAddressesAndRefusalsNeitherWidenNorShiftTheDial
         {"amount above the balance", taproot, "0.02", "amount_coin_error_label"},
         {"mistyped address", taproot.substr(0, taproot.size() - 1) + (taproot.back() == 'q' ? "p" : "q"), "0.004",
          "amount_address_error_label"},
+        {"white space inside the address", taproot.substr(0, 12) + " " + taproot.substr(12), "0.004",
+         "amount_address_error_label"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -651,7 +653,13 @@ TEST_P(SendCoinsDialogChain, LongAddressesAndRefusalsNeitherWidenNorShiftTheDial
             Grab("error");
         }
     }
-    Type(taproot, "0.004");
+    // Copied from a message with white space around it: a space and a tab before, a line break
+    // after. The address is taken without them.
+    Type("", "0.004");
+    QApplication::clipboard()->setText(QString::fromStdString(" \t" + taproot + "\r\n"));
+    Edit("amount_address_line_edit")->paste();
+    ASSERT_NE(Edit("amount_address_line_edit")->text().toStdString(), taproot);
+    EXPECT_FALSE(Label("amount_address_error_label")->isVisible());
     ASSERT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
     Button("amount_continue_push_button")->click();
     ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, kBuildWaitMs));
@@ -792,6 +800,10 @@ TEST(SendCoinsDialogOffline, AnAddressTypedOrPastedStaysWholeAndAnotherCoinsAddr
         {CoinType::Ethereum, xmr, "This is an address for XMR; this account sends ETH."},
         {CoinType::Ethereum, eth, QString()},
         {CoinType::Ethereum, "0x12g4", "This is not a valid ETH address, or it is mistyped."},
+        // White space at the ends is no part of an address; inside one it is.
+        {CoinType::Ethereum, "  " + eth + " ", QString()},
+        {CoinType::Ethereum, eth.substr(0, 10) + " " + eth.substr(10), "This is not a valid ETH address, or it is mistyped."},
+        {CoinType::Bitcoin, " " + btc + "  ", QString()},
         {CoinType::Bitcoin, orv, "This is an address for ORV; this account sends BTC."},
         {CoinType::Bitcoin, eth, "This is an address for ETH; this account sends BTC."},
         {CoinType::Bitcoin, btc, QString()},
