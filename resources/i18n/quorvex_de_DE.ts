@@ -1106,6 +1106,18 @@ Vertrag: %8</translation>
         <source>New swap %1/%2: %3 %1 for %4 %2</source>
         <translation>Neuer Swap %1/%2: %3 %1 für %4 %2</translation>
     </message>
+    <message>
+        <source>Its server is on %1, not on %2: nothing is read from that server or sent to it.</source>
+        <translation>Sein Server ist auf %1, nicht auf %2: Von diesem Server wird nichts gelesen und nichts an ihn gesendet.</translation>
+    </message>
+    <message>
+        <source>This account is offline. %1</source>
+        <translation>Dieses Konto ist offline. %1</translation>
+    </message>
+    <message>
+        <source>offline: other network</source>
+        <translation>offline: anderes Netzwerk</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1106,6 +1106,18 @@ Contract: %8</translation>
         <source>New swap %1/%2: %3 %1 for %4 %2</source>
         <translation>New swap %1/%2: %3 %1 for %4 %2</translation>
     </message>
+    <message>
+        <source>Its server is on %1, not on %2: nothing is read from that server or sent to it.</source>
+        <translation>Its server is on %1, not on %2: nothing is read from that server or sent to it.</translation>
+    </message>
+    <message>
+        <source>This account is offline. %1</source>
+        <translation>This account is offline. %1</translation>
+    </message>
+    <message>
+        <source>offline: other network</source>
+        <translation>offline: other network</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1106,6 +1106,18 @@ Contrato: %8</translation>
         <source>New swap %1/%2: %3 %1 for %4 %2</source>
         <translation>Nuevo swap %1/%2: %3 %1 por %4 %2</translation>
     </message>
+    <message>
+        <source>Its server is on %1, not on %2: nothing is read from that server or sent to it.</source>
+        <translation>Su servidor está en %1, no en %2: no se lee nada de ese servidor ni se le envía nada.</translation>
+    </message>
+    <message>
+        <source>This account is offline. %1</source>
+        <translation>Esta cuenta está sin conexión. %1</translation>
+    </message>
+    <message>
+        <source>offline: other network</source>
+        <translation>sin conexión: otra red</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1106,6 +1106,18 @@ Contract: %8</source>
         <source>New swap %1/%2: %3 %1 for %4 %2</source>
         <translation>مبادلهٔ جدید %1/%2: %3 %1 در برابر %4 %2</translation>
     </message>
+    <message>
+        <source>Its server is on %1, not on %2: nothing is read from that server or sent to it.</source>
+        <translation>سرور آن روی %1 است، نه روی %2: چیزی از آن سرور خوانده یا به آن فرستاده نمی‌شود.</translation>
+    </message>
+    <message>
+        <source>This account is offline. %1</source>
+        <translation>این حساب آفلاین است. %1</translation>
+    </message>
+    <message>
+        <source>offline: other network</source>
+        <translation>آفلاین: شبکهٔ دیگر</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

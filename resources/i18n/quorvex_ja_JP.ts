@@ -1106,6 +1106,18 @@ Contract: %8</source>
         <source>New swap %1/%2: %3 %1 for %4 %2</source>
         <translation>新しいスワップ %1/%2: %3 %1 と %4 %2</translation>
     </message>
+    <message>
+        <source>Its server is on %1, not on %2: nothing is read from that server or sent to it.</source>
+        <translation>サーバーは %2 ではなく %1 にあります: そのサーバーからは何も読み取らず、何も送信しません。</translation>
+    </message>
+    <message>
+        <source>This account is offline. %1</source>
+        <translation>このアカウントはオフラインです。%1</translation>
+    </message>
+    <message>
+        <source>offline: other network</source>
+        <translation>オフライン: 別のネットワーク</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1106,6 +1106,18 @@ Contract: %8</translation>
         <source>New swap %1/%2: %3 %1 for %4 %2</source>
         <translation>Nieuwe swap %1/%2: %3 %1 voor %4 %2</translation>
     </message>
+    <message>
+        <source>Its server is on %1, not on %2: nothing is read from that server or sent to it.</source>
+        <translation>De server ervan zit op %1, niet op %2: van die server wordt niets gelezen en er wordt niets naartoe gestuurd.</translation>
+    </message>
+    <message>
+        <source>This account is offline. %1</source>
+        <translation>Dit account is offline. %1</translation>
+    </message>
+    <message>
+        <source>offline: other network</source>
+        <translation>offline: ander netwerk</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

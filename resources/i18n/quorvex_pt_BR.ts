@@ -1106,6 +1106,18 @@ Contrato: %8</translation>
         <source>New swap %1/%2: %3 %1 for %4 %2</source>
         <translation>Novo swap %1/%2: %3 %1 por %4 %2</translation>
     </message>
+    <message>
+        <source>Its server is on %1, not on %2: nothing is read from that server or sent to it.</source>
+        <translation>O servidor dela está em %1, não em %2: nada é lido desse servidor nem enviado a ele.</translation>
+    </message>
+    <message>
+        <source>This account is offline. %1</source>
+        <translation>Esta conta está offline. %1</translation>
+    </message>
+    <message>
+        <source>offline: other network</source>
+        <translation>offline: outra rede</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

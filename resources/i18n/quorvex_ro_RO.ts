@@ -1106,6 +1106,18 @@ Contract: %8</translation>
         <source>New swap %1/%2: %3 %1 for %4 %2</source>
         <translation>Swap nou %1/%2: %3 %1 pentru %4 %2</translation>
     </message>
+    <message>
+        <source>Its server is on %1, not on %2: nothing is read from that server or sent to it.</source>
+        <translation>Serverul său este pe %1, nu pe %2: nu se citește nimic de pe acel server și nu i se trimite nimic.</translation>
+    </message>
+    <message>
+        <source>This account is offline. %1</source>
+        <translation>Acest cont este offline. %1</translation>
+    </message>
+    <message>
+        <source>offline: other network</source>
+        <translation>deconectat: altă rețea</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1106,6 +1106,18 @@ ID сети: %6
         <source>New swap %1/%2: %3 %1 for %4 %2</source>
         <translation>Новый своп %1/%2: %3 %1 за %4 %2</translation>
     </message>
+    <message>
+        <source>Its server is on %1, not on %2: nothing is read from that server or sent to it.</source>
+        <translation>Его сервер работает в сети %1, а не %2: с этого сервера ничего не читается и на него ничего не отправляется.</translation>
+    </message>
+    <message>
+        <source>This account is offline. %1</source>
+        <translation>Этот счёт не в сети. %1</translation>
+    </message>
+    <message>
+        <source>offline: other network</source>
+        <translation>нет связи: другая сеть</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

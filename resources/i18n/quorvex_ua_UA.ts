@@ -1106,6 +1106,18 @@ ID мережі: %6
         <source>New swap %1/%2: %3 %1 for %4 %2</source>
         <translation>Новий своп %1/%2: %3 %1 за %4 %2</translation>
     </message>
+    <message>
+        <source>Its server is on %1, not on %2: nothing is read from that server or sent to it.</source>
+        <translation>Його сервер працює в мережі %1, а не %2: з цього сервера нічого не читається і на нього нічого не надсилається.</translation>
+    </message>
+    <message>
+        <source>This account is offline. %1</source>
+        <translation>Цей рахунок не в мережі. %1</translation>
+    </message>
+    <message>
+        <source>offline: other network</source>
+        <translation>немає зв&apos;язку: інша мережа</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1106,6 +1106,18 @@ Contract: %8</source>
         <source>New swap %1/%2: %3 %1 for %4 %2</source>
         <translation>新的兑换 %1/%2：%3 %1 换 %4 %2</translation>
     </message>
+    <message>
+        <source>Its server is on %1, not on %2: nothing is read from that server or sent to it.</source>
+        <translation>其服务器位于 %1，而不是 %2：不会从该服务器读取任何内容，也不会向其发送任何内容。</translation>
+    </message>
+    <message>
+        <source>This account is offline. %1</source>
+        <translation>此账户处于离线状态。%1</translation>
+    </message>
+    <message>
+        <source>offline: other network</source>
+        <translation>离线：其他网络</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

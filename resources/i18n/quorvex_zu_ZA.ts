@@ -1106,6 +1106,18 @@ Inkontileka: %8</translation>
         <source>New swap %1/%2: %3 %1 for %4 %2</source>
         <translation>Ukushintshana okusha %1/%2: %3 %1 ngo-%4 %2</translation>
     </message>
+    <message>
+        <source>Its server is on %1, not on %2: nothing is read from that server or sent to it.</source>
+        <translation>Iseva yayo iku-%1, hhayi ku-%2: akukho okufundwa kuleyo seva noma okuthunyelwa kuyo.</translation>
+    </message>
+    <message>
+        <source>This account is offline. %1</source>
+        <translation>Le akhawunti ayixhunyiwe. %1</translation>
+    </message>
+    <message>
+        <source>offline: other network</source>
+        <translation>akuxhunyiwe: enye inethiwekhi</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

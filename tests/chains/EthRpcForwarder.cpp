@@ -230,6 +230,7 @@ QJsonObject EthRpcForwarder::AnswerLocally(const QJsonObject& request) {
     const QJsonValue first = request.value("params").toArray().at(0);
     const QJsonObject reply{{"jsonrpc", "2.0"}, {"id", request.value("id")}};
     std::unique_lock<std::mutex> lock(mutex_);
+    methods_.push_back(method);
     if (method == "eth_gasPrice" && gas_price_) {
         QJsonObject answer = reply;
         answer.insert("result", QStringLiteral("0x") + QString::number(*gas_price_, 16));
@@ -320,6 +321,11 @@ QJsonObject EthRpcForwarder::AnswerLocally(const QJsonObject& request) {
     QJsonObject answer = reply;
     answer.insert("result", tx->hash);
     return answer;
+}
+
+std::vector<QString> EthRpcForwarder::Methods() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return methods_;
 }
 
 }  // namespace velkor::test

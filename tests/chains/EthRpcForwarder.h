@@ -47,6 +47,8 @@ public:
     // What becomes of each raw transaction from now on; without a rule every one passes. A
     // transaction that cannot be decoded always passes.
     void SetRule(Rule rule);
+    // The method of every request the wallet sent (each member of a batch), in the order they came.
+    std::vector<QString> Methods() const;
     // The hashes of the held transactions, in the order they came.
     std::vector<QString> Held() const;
     // The hashes of the dropped ones, in the order they came.
@@ -75,6 +77,7 @@ private:
     std::vector<RawTransaction> held_;
     std::vector<QString> dropped_;
     std::vector<QString> lost_;
+    std::vector<QString> methods_;
     bool held_pending_ = false;
     std::optional<quint64> gas_price_;  // the next eth_gasPrice answer, when answered here
     quint64 gas_price_step_ = 0;

@@ -41,6 +41,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <utility>
 
 namespace velkor::core::wallet {
@@ -280,6 +281,15 @@ void Wallet::CreateEthereumObservers(const nlohmann::json& config) {
         }
         auto observer = std::make_unique<ethereum::EthereumObserver>(wallet_id_.text, settings_, *settings, network_,
                                                                      QString::fromStdString(name));
+        // The accounts sign for the coin table's chain: a node of another chain is not used. A
+        // token's own network name is its name; the chain's is its native coin's.
+        const coins::Coin& native = coin->parent ? *coin->parent : *coin;
+        const std::string& id = native.chain_id;
+        uint64_t chainId = 0;
+        const auto [end, failed] = std::from_chars(id.data(), id.data() + id.size(), chainId);
+        if (failed == std::errc() && end == id.data() + id.size() && chainId != 0) {
+            observer->SetExpectedChain(chainId, native.network_name);
+        }
         services_.SetEthereumObserver(coin->network_id, observer.get());
         ethereum_observers_.emplace(name, std::move(observer));
     }

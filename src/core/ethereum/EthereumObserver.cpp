@@ -32,6 +32,36 @@ QUuid RequestId(const QNetworkReply* reply) {
     return reply->request().attribute(QNetworkRequest::User).toUuid();
 }
 
+// The chain id of an eth_chainId answer ("0xaa36a7"); empty for anything else.
+std::optional<uint64_t> AnsweredChainId(const nlohmann::json& reply) {
+    const auto result = reply.is_object() ? reply.find("result") : reply.end();
+    if (!reply.is_object() || result == reply.end() || !result->is_string()) {
+        return std::nullopt;
+    }
+    const std::string text = result->get<std::string>();
+    if (text.size() < 3 || text.size() > 18 || text.compare(0, 2, "0x") != 0 ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 2) != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stoull(text.substr(2), nullptr, 16);
+}
+
+// A chain as the user knows it: its name where it is a well-known one, and its id.
+std::string ChainText(const std::string& name, uint64_t chainId) {
+    const std::string id = "chain id " + std::to_string(chainId);
+    return name.empty() ? id : name + " (" + id + ")";
+}
+
+std::string KnownChainName(uint64_t chainId) {
+    static const std::map<uint64_t, std::string> kNames = {
+        {1, "Ethereum"},           {11155111, "Ethereum Sepolia"}, {17000, "Ethereum Holesky"},
+        {560048, "Ethereum Hoodi"}, {42161, "Arbitrum One"},        {421614, "Arbitrum Sepolia"},
+        {10, "OP Mainnet"},        {11155420, "OP Sepolia"},
+    };
+    const auto found = kNames.find(chainId);
+    return found == kNames.end() ? std::string() : found->second;
+}
+
 }  // namespace
 
 EthereumObserver::EthereumObserver(std::string walletId, velkor::core::database::DatabaseSettings database,
@@ -168,6 +198,8 @@ void EthereumObserver::WarmUp(const QUrl& url) {
 void EthereumObserver::Disconnect() {
     VLOG_VERBOSE(kLog) << "Disconnect";
     connect_after_load_ = false;
+    // The next connection may reach another node: its chain is asked again.
+    chain_confirmed_ = false;
     web3_reachable_ = false;
     explorer_reachable_ = false;
     SetConnectionState(ConnectionState::Disconnected);
@@ -265,7 +297,76 @@ size_t EthereumObserver::PendingCount() const {
     return pending_.size();
 }
 
-void EthereumObserver::OnSendPost(QByteArray payload, QUuid requestId) { SendPostImpl(payload, requestId); }
+void EthereumObserver::SetExpectedChain(uint64_t chainId, std::string networkName) {
+    expected_chain_id_ = chainId;
+    expected_network_ = std::move(networkName);
+}
+
+std::optional<velkor::core::network::NetworkMismatch> EthereumObserver::GetNetworkMismatch() const {
+    utils::LockGuard lock(mismatch_mutex_);
+    return mismatch_;
+}
+
+void EthereumObserver::OnSendPost(QByteArray payload, QUuid requestId) {
+    // A node not yet shown to serve the account's chain could answer with another chain's
+    // balances, or take a transaction signed for this one: nothing goes to it before its ping.
+    if (expected_chain_id_ && !chain_confirmed_) {
+        held_posts_.emplace_back(std::move(payload), requestId);
+        return;
+    }
+    SendPostImpl(payload, requestId);
+}
+
+void EthereumObserver::ReleaseHeldPosts(bool send) {
+    // Dropped requests are ended by their callers' time-outs, as those to a node that is away.
+    for (const auto& [payload, id] : std::exchange(held_posts_, {})) {
+        if (send) {
+            SendPostImpl(payload, id);
+        }
+    }
+}
+
+bool EthereumObserver::TakeChainId(const nlohmann::json& reply) {
+    if (!expected_chain_id_) {
+        return true;
+    }
+    const std::optional<uint64_t> found = AnsweredChainId(reply);
+    if (!found) {
+        // A node that does not say its chain cannot be shown to serve this one: it counts as one
+        // that does not answer.
+        return false;
+    }
+    if (*found == *expected_chain_id_) {
+        {
+            utils::LockGuard lock(mismatch_mutex_);
+            mismatch_.reset();
+        }
+        chain_confirmed_ = true;
+        ReleaseHeldPosts(true);
+        return true;
+    }
+    const velkor::core::network::NetworkMismatch mismatch{ChainText(expected_network_, *expected_chain_id_),
+                                                          ChainText(KnownChainName(*found), *found)};
+    bool changed = false;
+    {
+        utils::LockGuard lock(mismatch_mutex_);
+        changed = mismatch_ != mismatch;
+        mismatch_ = mismatch;
+    }
+    chain_confirmed_ = false;
+    ReleaseHeldPosts(false);
+    if (changed) {
+        VLOG_ERROR(kLog) << "The node " << GetNodeUrl().toString(QUrl::RemoveUserInfo).toStdString() << " serves "
+                         << mismatch.found << ", not " << mismatch.expected << ": it is not used";
+    }
+    if (GetConnectionState() == ConnectionState::Connected) {
+        SetConnectionState(ConnectionState::Disconnected);
+    }
+    Q_EMIT ConnectionNotification(velkor::common::NotificationType::Error,
+                                  MakeStatusText(QString::fromStdString("the node serves " + mismatch.found +
+                                                                        ", not " + mismatch.expected)));
+    return false;
+}
 
 void EthereumObserver::OnSendGet(QUrl destination, QUuid requestId) { SendGetImpl(destination, requestId); }
 
@@ -413,9 +514,13 @@ void EthereumObserver::OnNetworkReplyPingFinished() {
         RemovePendingRequest(RequestId(reply));
         return;
     }
-    // Any HTTP success counts; the body is not examined.
-    const bool ok = reply->error() == QNetworkReply::NoError;
+    // For the explorer any HTTP success counts; the node must also name the expected chain.
     const bool web3 = reply->request().attribute(kKindAttribute).toInt() == kKindWeb3;
+    bool ok = reply->error() == QNetworkReply::NoError;
+    if (ok && web3) {
+        const QByteArray body = reply->peek(reply->bytesAvailable());
+        ok = TakeChainId(nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false, true));
+    }
     bool& reachable = web3 ? web3_reachable_ : explorer_reachable_;
     const bool changed = ok != reachable;
     reachable = ok;

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -165,6 +166,14 @@ public:
     // Ping interval and reconnect delay in milliseconds (10000 and 5000 unless changed).
     void SetTimings(int pingIntervalMs, int reconnectDelayMs);
 
+    // The chain the accounts of this network are on, and its name for the user ("Ethereum"). Set
+    // before Start, a node is used only once its ping (eth_chainId) has shown this chain id: the
+    // requests made before wait for it, and a node of another chain gets none of them (they end at
+    // their time-outs) and leaves the observer disconnected with a NetworkMismatch. Without it, any
+    // node that answers is used.
+    void SetExpectedChain(uint64_t chainId, std::string networkName);
+    std::optional<velkor::core::network::NetworkMismatch> GetNetworkMismatch() const override;
+
     // Number of requests waiting for their replies.
     size_t PendingCount() const;
 
@@ -206,6 +215,11 @@ private:
     // batch.
     bool SettleBatch(const QUuid& postId, const nlohmann::json& reply);
 
+    // Sends the requests held until the node's chain was known; drops them when it is another.
+    void ReleaseHeldPosts(bool send);
+    // Takes the chain id a ping answered; false when the node is not to be used.
+    bool TakeChainId(const nlohmann::json& reply);
+
     std::string wallet_id_;
     velkor::core::database::DatabaseSettings database_;
     velkor::config::ServerSettings settings_;
@@ -227,6 +241,14 @@ private:
     bool connect_issued_ = false;
     bool web3_reachable_ = false;
     bool explorer_reachable_ = false;
+    std::optional<uint64_t> expected_chain_id_;
+    std::string expected_network_;
+    // The current node's ping showed the expected chain (GUI thread).
+    bool chain_confirmed_ = false;
+    // Requests waiting for that (GUI thread).
+    std::vector<std::pair<QByteArray, QUuid>> held_posts_;
+    mutable utils::Mutex mismatch_mutex_;
+    std::optional<velkor::core::network::NetworkMismatch> mismatch_ GUARDED_BY(mismatch_mutex_);
 };
 
 }  // namespace velkor::core::ethereum

@@ -12,6 +12,7 @@
 #include "core/orders/OrderAsset.h"
 #include "core/quotes/QuotesManager.h"
 #include "ui/overlays/LockScreen.h"
+#include "ui/send/OtherNetworkText.h"
 #include "ui/widgets/StateLine.h"
 
 #include "ui_SendCoinsDialog.h"
@@ -415,6 +416,9 @@ QString SendCoinsDialog::SendingProblem() const {
         const core::network::ICoinNetworkObserver* observer = account->GetNetworkObserver();
         if (observer != nullptr && observer->GetServerSettings().nodes.empty()) {
             return QObject::tr("This account is offline: no server is set for its network.");
+        }
+        if (const auto mismatch = other_network::Of(*account)) {
+            return other_network::SendingRefusal(*mismatch);
         }
         if (connected == false || first_connection_over) {
             return QObject::tr("This account is offline: its server does not answer. Sending is possible here "

@@ -14,6 +14,7 @@
 #include "core/quotes/QuotesManager.h"
 #include "ui/quotes/QuotesControlWidget.h"
 #include "ui/quotes/QuotesViewWidget.h"
+#include "ui/send/OtherNetworkText.h"
 #include "ui/send/SendCoinsDialog.h"
 #include "ui/sidebar/CurControlWidget.h"
 #include "ui/sidebar/CurDepositeWidget.h"
@@ -350,11 +351,18 @@ void CurWalletWidget::UpdateConnectionState() {
         return;
     }
     const QString problem = QString::fromStdString(account_->GetConnectionProblem());
-    connectionStateLabel_->setText(QObject::tr("offline"));
-    connectionStateLabel_->setToolTip(
-        (problem.isEmpty() ? QObject::tr("The server of this account does not answer.")
-                           : QObject::tr("The server of this account cannot be reached: %1").arg(problem)) +
-        "\n" + QObject::tr("A balance shown is the last one known and may be out of date."));
+    const auto mismatch = velkor::widgets::other_network::Of(*account_);
+    connectionStateLabel_->setText(mismatch ? QObject::tr("offline: other network") : QObject::tr("offline"));
+    QString why;
+    if (mismatch) {
+        why = velkor::widgets::other_network::Explanation(*mismatch);
+    } else if (problem.isEmpty()) {
+        why = QObject::tr("The server of this account does not answer.");
+    } else {
+        why = QObject::tr("The server of this account cannot be reached: %1").arg(problem);
+    }
+    connectionStateLabel_->setToolTip(why + "\n" +
+                                      QObject::tr("A balance shown is the last one known and may be out of date."));
     connectionStateLabel_->show();
 }
 

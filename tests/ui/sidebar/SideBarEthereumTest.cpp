@@ -1,8 +1,11 @@
 // The side bar over real ETH and token accounts connected to geth in dev mode.
 
+#include "AccountWalletFixture.h"
+
 #include "app/utils/FileSystem.h"
 #include "app/utils/WalletRunState.h"
 #include "app/wallet/Wallet.h"
+#include "chains/EthRpcForwarder.h"
 #include "chains/EthereumChain.h"
 #include "common/FastWalletKey.h"
 #include "common/NoNetworkConfig.h"
@@ -16,6 +19,7 @@
 #include "core/hdwallet/HDWalletWrapper.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/sidebar/CurWalletWidget.h"
+#include "ui/send/SendDialogDriver.h"
 #include "ui/sidebar/SideBar.h"
 
 #include <QDir>
@@ -110,4 +114,84 @@ TEST(SideBarEthereum, ShowsTheEthAndTokenBalancesOfTheDevNode) {
     }
     velkor::utils::WalletRunState::SetActive(settings.wallet_id.text, false);
     wallet.reset();
+}
+
+// A main network wallet whose configured Ethereum node serves Sepolia: the node is asked which
+// chain it serves and nothing else, however long the account runs and whatever it asks for; the
+// ETH entry and the send dialog say the account is offline and name both networks.
+TEST(SideBarEthereum, AnAccountWhoseNodeServesAnotherChainIsOfflineNamesBothChainsAndSendsItNothing) {
+    velkor::test::EthereumChain chain(11155111, 1);
+    velkor::test::EthRpcForwarder node(chain.RpcUrl());
+    std::vector<std::string> phrase(23, "abandon");
+    phrase.push_back("art");
+    QNetworkAccessManager network;
+    velkor::test::AccountWallet opened(
+        phrase,
+        nlohmann::json{{"common", {{"net-type", "mainnet"}}},
+                       {"mainnet",
+                        {{"servers",
+                          {{"ethereum",
+                            {{"nodes", {node.Url().toStdString()}},
+                             {"block-explorer",
+                              {{"be-api-url", chain.ExplorerUrl().toStdString()}, {"api-key", "test-key"}}}}}}}}}},
+        nlohmann::json::object(), &network);
+    accounts::IAccount* eth = nullptr;
+    for (accounts::IAccount* account : opened.GetWallet().GetAccounts()) {
+        if (account->GetCoin()->code == "ETH") {
+            eth = account;
+        }
+    }
+    ASSERT_NE(eth, nullptr);
+    QWidget window;
+    window.resize(1280, 720);
+    SideBar bar(&opened.GetWallet(), &window);
+    bar.resize(360, 720);
+    window.show();
+    CurWalletWidget* entry = nullptr;
+    for (CurWalletWidget* candidate : bar.GetEntries()) {
+        if (candidate->GetAccount() == eth) {
+            entry = candidate;
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    auto* mark = entry->findChild<QLabel*>("connectionStateLabel");
+    ASSERT_NE(mark, nullptr);
+
+    ethereum::EthereumObserver* observer = opened.GetWallet().FindEthereumObserver(*eth->GetCoin());
+    ASSERT_NE(observer, nullptr);
+    observer->SetTimings(1000, 2000);
+    observer->Start();
+    // Asked while the node has not yet said its chain: it never reaches that node.
+    auto balance = eth->UpdateBalance();
+    ASSERT_TRUE(WaitUntil([&] { return observer->GetNetworkMismatch().has_value(); }, 30000));
+    const network::NetworkMismatch expected{"Ethereum (chain id 1)", "Ethereum Sepolia (chain id 11155111)"};
+    EXPECT_EQ(*observer->GetNetworkMismatch(), expected);
+    ASSERT_TRUE(WaitUntil([&] { return mark->isVisible(); }, 30000));
+    EXPECT_EQ(mark->text(), "offline: other network");
+    EXPECT_TRUE(mark->toolTip().startsWith("Its server is on Ethereum Sepolia (chain id 11155111), not on Ethereum "
+                                           "(chain id 1): nothing is read from that server or sent to it."))
+        << mark->toolTip().toStdString();
+    EXPECT_EQ(eth->GetConnectionState(), std::optional<bool>(false));
+    velkor::test::GrabForReview(bar, "sidebar_eth_other_network");
+
+    velkor::test::SendDialogDriver driver;
+    driver.Open(eth, &window);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return driver.Label("amount_state_label")->text().startsWith("This account is offline. Its server is on "); },
+        10000))
+        << driver.Label("amount_state_label")->text().toStdString();
+    EXPECT_TRUE(driver.Label("amount_state_label")->text().contains("not on Ethereum (chain id 1)"));
+    EXPECT_FALSE(driver.Button("amount_continue_push_button")->isEnabled());
+    driver.Grab("send_eth_other_network");
+    driver.Close();
+
+    // The balance asked for ends without an answer, as from a node that is away.
+    EXPECT_TRUE(WaitUntil([&] { return balance.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
+    EXPECT_THROW(balance.get(), std::exception);
+    const std::vector<QString> methods = node.Methods();
+    EXPECT_FALSE(methods.empty());
+    for (const QString& method : methods) {
+        EXPECT_EQ(method, "eth_chainId");
+    }
+    observer->Stop();
 }

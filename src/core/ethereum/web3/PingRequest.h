@@ -6,7 +6,7 @@
 
 namespace velkor::core::ethereum::web3 {
 
-// "web3_clientVersion": the liveness call; only the HTTP outcome counts.
+// "eth_chainId": the liveness call, whose answer also tells which chain the node serves.
 class PingRequest : public Web3Request<std::string> {
 public:
     PingRequest();

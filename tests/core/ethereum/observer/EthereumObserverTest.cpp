@@ -1,4 +1,5 @@
 #include "app/utils/WalletRunState.h"
+#include "chains/EthRpcForwarder.h"
 #include "chains/EthereumChain.h"
 #include "common/LocalHttpsServer.h"
 #include "app/utils/FileSystem.h"
@@ -30,6 +31,8 @@
 #include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <future>
@@ -290,6 +293,47 @@ TEST_F(EthereumObserverTest, LostNodeLeadsToReconnectAndTheNextNodeConnects) {
     observer->Stop();
     WaitFor([] { return false; }, 1500);
     EXPECT_EQ(observer->GetConnectionState(), EthereumObserver::ConnectionState::Disconnected);
+}
+
+// The wallet's chain is Ethereum's (1); the first node serves Sepolia, the second Ethereum's chain
+// id. The first is asked its chain and nothing else: a request made before it answered waits and
+// ends unanswered, and the observer never reports it connected. The next node, of the right
+// chain, is used.
+TEST_F(EthereumObserverTest, ANodeOfAnotherChainGetsNoRequestAndTheNextNodeOfTheRightOneIsUsed) {
+    velkor::test::EthereumChain sepolia(11155111, 1);
+    velkor::test::EthereumChain mainnet(1, 1);
+    velkor::test::EthRpcForwarder wrong(sepolia.RpcUrl());
+    velkor::test::EthRpcForwarder right(mainnet.RpcUrl());
+    auto observer = MakeObserver({QUrl(wrong.Url()), QUrl(right.Url())});
+    observer->SetExpectedChain(1, "Ethereum");
+    observer->SetTimings(1000, 2000);
+    bool everConnected = false;
+    QObject::connect(observer.get(), &EthereumObserver::Connected, [&] { everConnected = observer->GetNodeUrl() == QUrl(wrong.Url()); });
+    observer->Start();
+    const std::string address = sepolia.Accounts()[0].address.toStdString();
+    EXPECT_THROW(OnWorker([&] { return observer->SendRequestWithTimeout<web3::RequestBalanceLatest>(3000, address); }),
+                 velkor::core::Error);
+    ASSERT_TRUE(observer->GetNetworkMismatch().has_value());
+    EXPECT_EQ(observer->GetNetworkMismatch()->expected, "Ethereum (chain id 1)");
+    EXPECT_EQ(observer->GetNetworkMismatch()->found, "Ethereum Sepolia (chain id 11155111)");
+    EXPECT_NE(observer->GetConnectionState(), EthereumObserver::ConnectionState::Connected);
+
+    ASSERT_TRUE(WaitFor([&] { return observer->GetConnectionState() == EthereumObserver::ConnectionState::Connected; },
+                        30000));
+    EXPECT_EQ(observer->GetNodeUrl(), QUrl(right.Url()));
+    EXPECT_FALSE(observer->GetNetworkMismatch().has_value());
+    const std::string funded = mainnet.Accounts()[0].address.toStdString();
+    EXPECT_GT(OnWorker([&] { return observer->SendRequestWithTimeout<web3::RequestBalanceLatest>(-1, funded); }), 0);
+    observer->Stop();
+
+    EXPECT_FALSE(everConnected);
+    const std::vector<QString> methods = wrong.Methods();
+    EXPECT_FALSE(methods.empty());
+    for (const QString& method : methods) {
+        EXPECT_EQ(method, "eth_chainId");
+    }
+    const std::vector<QString> used = right.Methods();
+    EXPECT_NE(std::find(used.begin(), used.end(), "eth_getBalance"), used.end());
 }
 
 TEST_F(EthereumObserverTest, TheLastNodeUsedIsRememberedAndTheNextRunStartsThere) {
