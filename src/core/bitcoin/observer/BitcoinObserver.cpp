@@ -6,6 +6,7 @@
 #include "app/config/VelkorConfigurator.h"
 #include "app/utils/Log.h"
 #include "core/database/sql/StoredUserValue.h"
+#include "core/bitcoin/electrum/GenesisHeaderMessage.h"
 #include "core/bitcoin/electrum/ServerPingMessage.h"
 #include "core/bitcoin/electrum/ServerVersionMessage.h"
 #include "core/bitcoin/electrum/SubscribeScriptHashMessage.h"
@@ -88,6 +89,7 @@ BitcoinObserver::BitcoinObserver(const WalletId& walletId, const database::Datab
     if (configurator == nullptr || !configurator->GetConfig(config)) {
         return;
     }
+    testnet_ = velkor::config::VelkorConfigurator::GetNetType(config, "testnet") == "testnet";
     auto settings = velkor::config::VelkorConfigurator::GetServerSettings(config, name_);
     if (!settings) {
         return;
@@ -247,7 +249,17 @@ void BitcoinObserver::SubscribeScriptHash(const std::string& scriptHash) {
     Q_EMIT Send(message->GetRequestText());
 }
 
-void BitcoinObserver::OnSend(QString data) const {
+void BitcoinObserver::OnSend(QString data) {
+    // A server not yet known to serve the account's network could answer with another chain's
+    // coins, or take a payment meant for this one.
+    if (attempt_open_ && !network_checked_) {
+        held_ << data;
+        return;
+    }
+    Write(data);
+}
+
+void BitcoinObserver::Write(const QString& data) const {
     // A raw transaction can carry a swap's secret before the network has it: a broadcast is
     // logged by its method alone.
     const std::string logged = data.contains(QLatin1String("\"blockchain.transaction.broadcast\""))
@@ -330,6 +342,10 @@ void BitcoinObserver::OnSocketStateChanged(QAbstractSocket::SocketState state) {
         ping_helper_->Stop();
         ping_helper_->Reset();
         version_id_ = QUuid();
+        genesis_id_ = QUuid();
+        // Held requests end at their callers' time-outs, as any sent to a lost connection.
+        network_checked_ = false;
+        held_.clear();
         {
             utils::LockGuard lock(protocol_mutex_);
             protocol_version_.clear();
@@ -392,7 +408,7 @@ void BitcoinObserver::SendServerPing() {
     message->SetWalletId(wallet_id_.text);
     last_ping_id_ = message->GetId();
     pending_.Add(message);
-    OnSend(message->GetRequestText());
+    Write(message->GetRequestText());
 }
 
 void BitcoinObserver::OnServerSilent() {
@@ -431,7 +447,7 @@ void BitcoinObserver::SendServerVersion() {
     };
     version_id_ = message->GetId();
     pending_.Add(message);
-    OnSend(message->GetRequestText());
+    Write(message->GetRequestText());
 }
 
 void BitcoinObserver::OnServerVersion(const std::string& version, const std::optional<Error>& error) {
@@ -450,14 +466,89 @@ void BitcoinObserver::OnServerVersion(const std::string& version, const std::opt
         return;
     }
     VLOG_VERBOSE(kChannel) << "Protocol version " << version;
+    agreed_version_ = version;
+    SendGenesisRequest();
+}
+
+std::optional<network::NetworkMismatch> BitcoinObserver::GetNetworkMismatch() const {
+    utils::LockGuard lock(mismatch_mutex_);
+    return mismatch_;
+}
+
+void BitcoinObserver::LeaveServer() {
+    MoveToNextNode();
+    AttemptFailed();
+    socket->abort();
+}
+
+void BitcoinObserver::SendGenesisRequest() {
+    const QPointer<BitcoinObserver> self(this);
+    // The message's own id, known once it is made; an answer for an earlier connection finds
+    // another id and changes nothing.
+    auto sent = std::make_shared<QUuid>();
+    auto message = std::make_shared<electrum::GenesisHeaderMessage>([self, sent](const std::string& hash) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, id = *sent, hash] {
+                if (self && self->genesis_id_ == id) {
+                    self->OnGenesisHash(hash);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    *sent = message->GetId();
+    message->SetWalletId(wallet_id_.text);
+    genesis_id_ = message->GetId();
+    pending_.Add(message);
+    Write(message->GetRequestText());
+}
+
+void BitcoinObserver::OnGenesisHash(const std::string& hash) {
+    genesis_id_ = QUuid();
+    if (!attempt_open_) {
+        return;
+    }
+    if (hash.empty()) {
+        VLOG_ERROR(kChannel) << "Server does not show its genesis block, trying the next node";
+        Q_EMIT ConnectionNotification(velkor::common::NotificationType(4), MakeStatusText("unsupported server"));
+        LeaveServer();
+        return;
+    }
+    if (const auto mismatch = electrum::GenesisHeaderMessage::CheckNetwork(name_, testnet_, hash)) {
+        bool changed = false;
+        {
+            utils::LockGuard lock(mismatch_mutex_);
+            changed = mismatch_ != mismatch;
+            mismatch_ = mismatch;
+        }
+        if (changed) {
+            VLOG_ERROR(kChannel) << "The server serves " << mismatch->found << ", not " << mismatch->expected
+                                 << ": it is not used";
+        }
+        Q_EMIT ConnectionNotification(velkor::common::NotificationType(4),
+                                      MakeStatusText(QString::fromStdString("the server serves " + mismatch->found +
+                                                                            ", not " + mismatch->expected)));
+        LeaveServer();
+        // What waited for this server gets no answer from it: its callers learn so now.
+        pending_.FailAll(Error{2, "server of another network"});
+        return;
+    }
+    {
+        utils::LockGuard lock(mismatch_mutex_);
+        mismatch_.reset();
+    }
     {
         utils::LockGuard lock(protocol_mutex_);
-        protocol_version_ = version;
+        protocol_version_ = agreed_version_;
     }
+    network_checked_ = true;
     attempt_open_ = false;
     handshake_timer_->stop();
     ping_helper_->Reset();
     ping_helper_->Start();
+    for (const QString& data : std::exchange(held_, {})) {
+        Write(data);
+    }
     SetConnectionState(ConnectionState::Connected);
 }
 

@@ -11,6 +11,7 @@
 #include <QAbstractSocket>
 #include <QList>
 #include <QSslError>
+#include <QStringList>
 #include <QUrl>
 
 #include <algorithm>
@@ -80,6 +81,10 @@ public:
     void Restart() override;
 
     velkor::config::ServerSettings GetServerSettings() const override { return settings_; }
+    // Set when the server's genesis block is another network's (read after the version on every
+    // connection): such a server is left, like one that refuses the version, and nothing but the
+    // handshake is sent to it.
+    std::optional<network::NetworkMismatch> GetNetworkMismatch() const override;
 
     // Replaces the reconnection delay, the handshake time limit and the ping interval (all in
     // milliseconds); the built-in values are the constants above.
@@ -163,7 +168,8 @@ protected:
     virtual int NodeListLogChannel() const;
 
 private Q_SLOTS:
-    void OnSend(QString data) const;
+    // Requests wait while a connection's server is not yet known to serve the account's network.
+    void OnSend(QString data);
     void OnSocketConnected();
     void OnSocketDisconnected();
     void OnSocketError(QAbstractSocket::SocketError error);
@@ -175,9 +181,15 @@ private Q_SLOTS:
     void OnServerSilent();
     void SendServerVersion();
     void OnServerVersion(const std::string& version, const std::optional<Error>& error);
+    void SendGenesisRequest();
+    void OnGenesisHash(const std::string& hash);
 
 private:
     void ReceiveFrame(const QByteArray& frame);
+    // Writes a request to the socket now.
+    void Write(const QString& data) const;
+    // Leaves the current server for the next node after a failed handshake step.
+    void LeaveServer();
     void ConfigureTls();
     // The current node failed: the next connection goes to the next node of the list.
     void MoveToNextNode();
@@ -211,6 +223,18 @@ private:
     // Written on the GUI thread when the version is agreed, read by worker threads.
     mutable utils::Mutex protocol_mutex_;
     std::string protocol_version_ GUARDED_BY(protocol_mutex_);
+    // The wallet's network type, which decides the networks a server may serve.
+    bool testnet_ = false;
+    // The version the server chose, taken once its network is known.
+    std::string agreed_version_;
+    // The genesis request of the current connection; an answer to any older one is ignored.
+    QUuid genesis_id_;
+    // The current connection's server serves the account's network.
+    bool network_checked_ = false;
+    // Requests sent before that was known, in order.
+    QStringList held_;
+    mutable utils::Mutex mismatch_mutex_;
+    std::optional<network::NetworkMismatch> mismatch_ GUARDED_BY(mismatch_mutex_);
 };
 
 }  // namespace velkor::core::bitcoin

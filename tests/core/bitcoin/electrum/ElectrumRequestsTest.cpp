@@ -1,5 +1,6 @@
 #include "app/utils/WalletRunState.h"
 #include "core/PendingRequests.h"
+#include "core/bitcoin/electrum/GenesisHeaderMessage.h"
 #include "core/bitcoin/electrum/RequestBalanceMessage.h"
 #include "core/bitcoin/electrum/RequestBlockHeadersMessage.h"
 #include "core/bitcoin/electrum/RequestEstimateFeeMessage.h"
@@ -170,6 +171,63 @@ TEST_F(ElectrumRequestsTest, ServerVersionNamesTheClientAndItsRangeAndReadsTheCh
     };
     for (const auto& [version, supported] : versions) {
         EXPECT_EQ(ServerVersionMessage::IsSupported(version), supported) << version;
+    }
+}
+
+// The genesis header names the chain: its hash is computed from the 80 bytes the server sends,
+// and the network it belongs to decides whether the wallet uses the server.
+TEST_F(ElectrumRequestsTest, TheGenesisHeaderIsHashedHereAndDecidesTheServersNetwork) {
+    // Bitcoin's main network genesis header.
+    const std::string mainHeader =
+        "0100000000000000000000000000000000000000000000000000000000000000000000003ba3edfd7a7b12b27ac72c3e67768f617fc81bc"
+        "3888a51323a9fb8aa4b1e5e4a29ab5f49ffff001d1dac2b7c";
+    std::string received;
+    auto message = Make<GenesisHeaderMessage>([&](const std::string& hash) { received = hash; });
+    EXPECT_EQ(Text(message->GetRequestText()),
+              R"({"jsonrpc": "2.0", "method": "blockchain.block.header", "params": [0], "id": ")" +
+                  message->GetId().toString().toStdString() + "\"}\n");
+    message->ParseResult(json::parse(R"({"result":")" + mainHeader + R"("})"));
+    EXPECT_EQ(received, "000000000019d6689c085ae165831e934ff763ae46a2a6c172b3f1b60a8ce26f");
+    for (const std::string& bad : {mainHeader.substr(2), mainHeader + "00", "zz" + mainHeader.substr(2)}) {
+        auto refused = Make<GenesisHeaderMessage>([&](const std::string& hash) { received = hash; });
+        refused->ParseResult(json::parse(R"({"result":")" + bad + R"("})"));
+        EXPECT_EQ(received, "") << bad;
+    }
+
+    const std::string main = "000000000019d6689c085ae165831e934ff763ae46a2a6c172b3f1b60a8ce26f";
+    const std::string testnet3 = "000000000933ea01ad0ee984209779baaec3ced90fa3f408719526f8d77f4943";
+    const std::string signet = "00000008819873e925422c1ff0f99f7cc9bbb232af63a077a480a3633bee1ef6";
+    const std::string regtest = "0f9188f13cb7b2c71f2a335e3a4fc328bf5beb436012afca590b1a11466e2206";
+    const std::string other = std::string(63, '1') + "2";
+    struct Case {
+        const char* server;
+        bool testnet;
+        std::string genesis;
+        std::string expected;  // empty: the server is used
+        std::string found;
+    };
+    const Case cases[] = {
+        {"bitcoin", false, main, "", ""},
+        {"bitcoin", false, testnet3, "Bitcoin", "Bitcoin testnet3"},
+        {"bitcoin", false, regtest, "Bitcoin", "Bitcoin regtest"},
+        {"bitcoin", false, other, "Bitcoin", "genesis block " + other},
+        {"bitcoin", true, testnet3, "", ""},
+        {"bitcoin", true, signet, "", ""},
+        {"bitcoin", true, regtest, "", ""},
+        {"bitcoin", true, main, "Bitcoin testnet", "Bitcoin"},
+        {"orvelle", false, main, "Orvelle", "Bitcoin"},
+        {"orvelle", true, testnet3, "Orvelle testnet", "Bitcoin testnet3"},
+        {"orvelle", true, regtest, "", ""},
+        {"orvelle", false, other, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.server) + (c.testnet ? " testnet " : " mainnet ") + c.genesis);
+        const auto mismatch = GenesisHeaderMessage::CheckNetwork(c.server, c.testnet, c.genesis);
+        EXPECT_EQ(mismatch.has_value(), !c.expected.empty());
+        if (mismatch) {
+            EXPECT_EQ(mismatch->expected, c.expected);
+            EXPECT_EQ(mismatch->found, c.found);
+        }
     }
 }
 

@@ -477,6 +477,49 @@ TEST_F(BitcoinObserverChain, TheVersionIsAgreedFirstAndAServerOutsideTheRangeIsL
     EXPECT_EQ(observer.ProtocolVersion(), "");
 }
 
+// A main network wallet given the regtest front as its server: the server's genesis block is
+// regtest's, so it is left like a server of the wrong version. A request and a subscription made
+// while it was being asked never reach it: the request ends without an answer, and a payment to
+// the subscribed script brings no notification.
+TEST_F(BitcoinObserverChain, AServerOfAnotherNetworkIsLeftAndAnswersNothing) {
+    nlohmann::json config = MakeConfig({Url()}, TrustCa());
+    config["common"]["net-type"] = "mainnet";
+    config["mainnet"] = config["testnet"];
+    config.erase("testnet");
+    FixedConfigurator configurator(config);
+    BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &configurator);
+    observer.SetTimings(300, BitcoinObserver::kHandshakeTimeoutMs, BitcoinObserver::kPingIntervalMs);
+    QSignalSpy connected(&observer, &BitcoinObserver::Connected);
+    QSignalSpy notifications(&observer, &BitcoinObserver::NewNotification);
+    const chain::Script script = TestScript(0x61);
+    const std::string scriptHash = electrum::ScriptHashOf(script);
+    observer.Start();
+    // While the first connection is being made, before the server's network is known.
+    ASSERT_TRUE(SpinUntil([&] { return observer.NodeIndex() >= 0; }, 15000));
+    observer.SubscribeScriptHash(scriptHash);
+    EXPECT_THROW((Request<electrum::RequestHistoryMessage>(observer, scriptHash)), Error);
+    ASSERT_TRUE(observer.GetNetworkMismatch().has_value());
+    EXPECT_EQ(observer.GetNetworkMismatch()->expected, "Bitcoin");
+    EXPECT_EQ(observer.GetNetworkMismatch()->found, "Bitcoin regtest");
+    chain_->FundScript(ScriptBytes(script), 25'000, true);
+    SpinFor(3000);
+    EXPECT_EQ(notifications.count(), 0);
+    EXPECT_EQ(connected.count(), 0);
+    EXPECT_EQ(observer.ProtocolVersion(), "");
+    EXPECT_NE(observer.GetConnectionState(), network::INetworkService::ConnectionState::Connected);
+    observer.Stop();
+
+    // The same server for a test network wallet: regtest is a test network's private chain.
+    FixedConfigurator testnet(MakeConfig({Url()}, TrustCa()));
+    BitcoinObserver accepted(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &testnet);
+    QSignalSpy up(&accepted, &BitcoinObserver::Connected);
+    accepted.Start();
+    ASSERT_TRUE(SpinUntil([&] { return up.count() == 1; }, 15000));
+    EXPECT_FALSE(accepted.GetNetworkMismatch().has_value());
+    EXPECT_EQ((Request<electrum::RequestBalanceMessage>(accepted, scriptHash)).confirmed, 25'000);
+    accepted.Stop();
+}
+
 TEST_F(BitcoinObserverChain, ManyRequestsGoOutWithoutWaitingForEachAnswerAndComeBackInOrder) {
     FixedConfigurator config(MakeConfig({Url()}, TrustCa()));
     BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &config);
