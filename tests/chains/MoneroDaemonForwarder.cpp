@@ -27,7 +27,20 @@ int MoneroDaemonForwarder::Lost() const {
     return lost_;
 }
 
+std::vector<QString> MoneroDaemonForwarder::Calls() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
+}
+
 LoopbackHttpServer::Reply MoneroDaemonForwarder::Answer(const LoopbackHttpServer::Request& request) {
+    {
+        QString call = QString::fromUtf8(request.path);
+        if (request.path == "/json_rpc") {
+            call = QJsonDocument::fromJson(request.body).object().value("method").toString();
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls_.push_back(call);
+    }
     Verdict verdict = Verdict::Pass;
     if (request.path == "/sendrawtransaction" || request.path == "/send_raw_transaction") {
         Rule rule;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace velkor::test {
 
@@ -33,6 +34,8 @@ public:
     void SetRule(Rule rule);
     // The broadcasts lost so far.
     int Lost() const;
+    // Each request so far, in order: the JSON-RPC method of a "/json_rpc" call, else the path.
+    std::vector<QString> Calls() const;
 
 private:
     LoopbackHttpServer::Reply Answer(const LoopbackHttpServer::Request& request);
@@ -41,6 +44,7 @@ private:
     mutable std::mutex mutex_;
     Rule rule_;
     int lost_ = 0;
+    std::vector<QString> calls_;
     // Last, so that its connections end before the members they use.
     std::unique_ptr<LoopbackHttpServer> server_;
 };

@@ -5,7 +5,7 @@
 #include "core/database/sql/StoredUserValue.h"
 #include "core/monero/MoneroWallet.h"
 #include "core/monero/MoneroWalletRpcServer.h"
-#include "core/monero/rpcserver/GetVersionRequest.h"
+#include "core/monero/rpcserver/GetInfoRequest.h"
 #include "core/monero/rpcserver/RedactSecrets.h"
 #include "core/network/NodeChoice.h"
 #include "core/network/PingHelper.h"
@@ -77,6 +77,7 @@ MoneroObserver::MoneroObserver(const WalletId& wallet, const database::DatabaseS
     if (configurator == nullptr || !configurator->GetConfig(config)) {
         return;
     }
+    testnet_ = velkor::config::VelkorConfigurator::GetNetType(config, "testnet") == "testnet";
     const auto settings = velkor::config::VelkorConfigurator::GetServerSettings(config, settings_name_);
     if (!settings) {
         return;
@@ -290,8 +291,17 @@ QNetworkReply* MoneroObserver::SendGetImpl(const QUrl& destination, const QUuid&
     if (!entry) {
         return nullptr;
     }
-    return entry->first == Recipient::RpcServer ? SendGetRpcServerImpl(destination, request_id)
-                                                : SendGetDaemonImpl(destination, request_id);
+    if (entry->first == Recipient::RpcServer) {
+        return SendGetRpcServerImpl(destination, request_id);
+    }
+    // A daemon not yet known to serve the wallet's network could answer with another chain's.
+    if (!daemon_connected_) {
+        if (!GetNetworkMismatch()) {
+            held_daemon_requests_.push_back({request_id, false, {}, destination});
+        }
+        return nullptr;
+    }
+    return SendGetDaemonImpl(destination, request_id);
 }
 
 QNetworkReply* MoneroObserver::SendPostImpl(const QByteArray& payload, const QUuid& request_id) {
@@ -299,8 +309,42 @@ QNetworkReply* MoneroObserver::SendPostImpl(const QByteArray& payload, const QUu
     if (!entry) {
         return nullptr;
     }
-    return entry->first == Recipient::RpcServer ? SendPostRpcServerImpl(payload, request_id)
-                                                : SendPostDaemonImpl(payload, request_id);
+    if (entry->first == Recipient::RpcServer) {
+        return SendPostRpcServerImpl(payload, request_id);
+    }
+    if (!daemon_connected_) {
+        if (!GetNetworkMismatch()) {
+            held_daemon_requests_.push_back({request_id, true, payload, {}});
+        }
+        return nullptr;
+    }
+    return SendPostDaemonImpl(payload, request_id);
+}
+
+void MoneroObserver::ReleaseDaemonRequests(bool send) {
+    std::vector<HeldDaemonRequest> held;
+    for (HeldDaemonRequest& request : std::exchange(held_daemon_requests_, {})) {
+        // A caller that stopped waiting has removed its entry.
+        if (!FindPendingRequest(request.id)) {
+            continue;
+        }
+        if (!send) {
+            held.push_back(std::move(request));
+        } else if (request.post) {
+            SendPostDaemonImpl(request.payload, request.id);
+        } else {
+            SendGetDaemonImpl(request.destination, request.id);
+        }
+    }
+    // Without a mismatch they wait for the daemon to answer; with one they are dropped.
+    if (!send && !GetNetworkMismatch()) {
+        held_daemon_requests_ = std::move(held);
+    }
+}
+
+std::optional<velkor::core::network::NetworkMismatch> MoneroObserver::GetNetworkMismatch() const {
+    utils::LockGuard lock(mismatch_mutex_);
+    return mismatch_;
 }
 
 std::optional<QUrl> MoneroObserver::DaemonUrl(const QString& path) {
@@ -432,7 +476,7 @@ void MoneroObserver::OnSslErrors(QNetworkReply* reply, const QList<QSslError>& e
 }
 
 void MoneroObserver::PingDaemon() {
-    auto request = std::make_shared<rpcserver::GetVersionRequest>();
+    auto request = std::make_shared<rpcserver::GetInfoRequest>();
     request->SetWalletId(wallet_id_.text);
     AddPendingRequest(Recipient::Daemon, request);
     QNetworkReply* reply = SendPostDaemonImpl(QByteArray::fromStdString(request->GetRequestText()), request->GetId());
@@ -457,11 +501,28 @@ void MoneroObserver::OnDaemonPingReply(QNetworkReply* reply) {
     const QByteArray body = reply->peek(reply->bytesAvailable());
     const nlohmann::json document = ParseBody(body);
     bool verdict = false;
+    std::optional<velkor::core::network::NetworkMismatch> mismatch;
     if (reply->error() == QNetworkReply::NoError && document.is_object()) {
         const auto result = document.find("result");
         if (result != document.end() && result->is_object()) {
-            const auto version = result->find("version");
-            verdict = version != result->end() && version->is_number() && version->get<double>() >= 1.0;
+            // A daemon that does not name its network cannot be shown to serve the wallet's.
+            const std::string type = rpcserver::GetInfoRequest::NetworkType(*result);
+            const bool fits = testnet_ ? type == "testnet" : type == "mainnet" || type == "fakechain";
+            verdict = fits;
+            if (!fits && !type.empty()) {
+                mismatch = velkor::core::network::NetworkMismatch{
+                    testnet_ ? "Monero testnet" : "Monero mainnet",
+                    "Monero " + (type == "fakechain" ? std::string("regtest") : type)};
+            }
+        }
+    }
+    bool mismatch_changed = false;
+    {
+        utils::LockGuard lock(mismatch_mutex_);
+        // Kept while the daemon does not answer at all: it has not shown another network since.
+        if (mismatch || verdict) {
+            mismatch_changed = mismatch_ != mismatch;
+            mismatch_ = mismatch;
         }
     }
     // The wallet-rpc accepts only the certificate verified here: a node that now serves another
@@ -473,6 +534,7 @@ void MoneroObserver::OnDaemonPingReply(QNetworkReply* reply) {
         const bool was_connected = daemon_connected_;
         daemon_connected_ = verdict;
         if (verdict) {
+            ReleaseDaemonRequests(true);
             if (!was_connected) {
                 Q_EMIT ConnectionNotification(velkor::common::NotificationType::Connected,
                                               MakeStatusText("daemon connected"));
@@ -492,11 +554,21 @@ void MoneroObserver::OnDaemonPingReply(QNetworkReply* reply) {
     // A node that closes connections unanswered or refuses them keeps the wallet process from
     // starting at all: the account says why instead of waiting with nothing on screen.
     if (!verdict) {
+        ReleaseDaemonRequests(false);
         const std::optional<QUrl> node = GetCurrentNodeUrl();
-        QString reason = QStringLiteral("the Monero node %1 does not answer")
-                             .arg(node ? node->toString(QUrl::RemoveUserInfo | QUrl::RemovePath) : QString());
-        if (reply->error() != QNetworkReply::NoError) {
-            reason += QStringLiteral(": ") + reply->errorString();
+        const QString address = node ? node->toString(QUrl::RemoveUserInfo | QUrl::RemovePath) : QString();
+        QString reason;
+        if (mismatch) {
+            reason = QStringLiteral("the Monero node %1 serves %2, not %3")
+                         .arg(address, QString::fromStdString(mismatch->found), QString::fromStdString(mismatch->expected));
+            if (mismatch_changed) {
+                VLOG_ERROR(kObserverLog) << reason.toStdString() << ": it is not used";
+            }
+        } else {
+            reason = QStringLiteral("the Monero node %1 does not answer").arg(address);
+            if (reply->error() != QNetworkReply::NoError) {
+                reason += QStringLiteral(": ") + reply->errorString();
+            }
         }
         Q_EMIT ConnectionNotification(velkor::common::NotificationType::Error, reason);
     }

@@ -78,6 +78,12 @@ public:
     void Reconnect() override;
 
     velkor::config::ServerSettings GetServerSettings() const override { return settings_; }
+    // Set when the daemon's ping (get_info) names another network type than the wallet's: a main
+    // network wallet takes a main network daemon or a private chain (regtest, whose addresses are
+    // the main network's), a test network wallet a test network daemon. Such a daemon counts as
+    // one that does not answer: the wallet process is not started against it and no request of
+    // the accounts reaches it.
+    std::optional<velkor::core::network::NetworkMismatch> GetNetworkMismatch() const override;
     std::vector<QUrl> GetNodeAddresses() const;
     // The chosen daemon node; on the first call the node remembered in the store, else the first.
     // Nothing until the first connection has read the store (off this thread), or without nodes.
@@ -194,6 +200,20 @@ private:
     bool connect_after_load_ = false;
     // Read by waiting workers too.
     std::atomic<bool> daemon_connected_{false};
+    bool testnet_ = false;
+    mutable utils::Mutex mismatch_mutex_;
+    std::optional<velkor::core::network::NetworkMismatch> mismatch_ GUARDED_BY(mismatch_mutex_);
+    // Requests for the daemon made while it was not known to serve the wallet's network: sent
+    // once it is, dropped (their callers time out) when it serves another. Observer's thread only.
+    struct HeldDaemonRequest {
+        QUuid id;
+        bool post = true;
+        QByteArray payload;
+        QUrl destination;
+    };
+    std::vector<HeldDaemonRequest> held_daemon_requests_;
+    // Sends (or with `send` false drops) the held requests whose callers still wait.
+    void ReleaseDaemonRequests(bool send);
     int node_index_ = -1;
     bool connect_attempted_ = false;
     // On demand only (linger_ms_ >= 0).

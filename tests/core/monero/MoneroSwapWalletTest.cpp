@@ -4,6 +4,8 @@
 #include "MoneroSwapWalletFixture.h"
 
 #include "app/utils/FileSystem.h"
+#include "chains/LocalPort.h"
+#include "chains/MoneroDaemonForwarder.h"
 #include "chains/SpinUntil.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/database/sql/FileLock.h"
@@ -174,6 +176,37 @@ TEST_F(MoneroSwapWallet, MadeFromKeysSeesAPaymentAndSweepsIt) {
         EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QString::fromStdString(name) + suffix)));
     }
     EXPECT_TRUE(MoneroWallet::RemoveWalletFiles(id, name, false));
+}
+
+// A test network wallet given a regtest daemon, which serves a private chain of the main
+// network's kind: the daemon is asked which network it serves and nothing else. No wallet process
+// starts against it, and a request for the daemon made before it answered ends unanswered.
+TEST_F(MoneroSwapWallet, ADaemonOfAnotherNetworkIsAskedNothingButItsNetworkAndGetsNoWalletProcess) {
+    StartChain(std::nullopt);
+    velkor::test::MoneroDaemonForwarder daemon(chain_->RpcUrl());
+    velkor::test::FixedConfigurator config(nlohmann::json{
+        {"common", {{"net-type", "testnet"}}},
+        {"testnet", {{"servers", {{"monero", {{"nodes", {daemon.Url().toStdString()}}}}}}}}});
+    MoneroObserver observer(TestWalletId(), MakeDatabaseSettings(), &manager_, "monero", &config,
+                            velkor::test::UnusedLocalPort());
+    observer.SetTimings(1000, 5000);
+    observer.Start();
+    auto height = std::async(std::launch::async, [&] {
+        return observer.SendRequestWithTimeout<rpcserver::GetHeightRequest>(Recipient::Daemon, 4000);
+    });
+    ASSERT_TRUE(SpinUntil([&] { return observer.GetNetworkMismatch().has_value(); }, 30000));
+    EXPECT_EQ(observer.GetNetworkMismatch()->expected, "Monero testnet");
+    EXPECT_EQ(observer.GetNetworkMismatch()->found, "Monero regtest");
+    EXPECT_THROW(Await(std::move(height)), std::exception);
+    SpinFor(3000);
+    EXPECT_FALSE(observer.GetRpcServer()->IsRunning());
+    EXPECT_NE(observer.GetConnectionState(), network::INetworkService::ConnectionState::Connected);
+    observer.Stop();
+    const std::vector<QString> calls = daemon.Calls();
+    EXPECT_GE(calls.size(), 2u);
+    for (const QString& call : calls) {
+        EXPECT_EQ(call, "get_info");
+    }
 }
 
 TEST_F(MoneroSwapWallet, KilledProcessComesBackWithTheSameLoginAndRequestsGoOn) {
