@@ -8,6 +8,7 @@ import "C"
 
 import (
 	"bytes"
+	"fmt"
 	"log"
 	"os"
 	"strings"
@@ -15,6 +16,7 @@ import (
 	"unsafe"
 
 	logging "github.com/ipfs/go-log/v2"
+	"github.com/multiformats/go-multiaddr"
 	"go.uber.org/zap"
 	"go.uber.org/zap/zapcore"
 
@@ -122,7 +124,42 @@ func (c *callbackCore) Check(entry zapcore.Entry, checked *zapcore.CheckedEntry)
 	return checked
 }
 
+// coveredListenAddresses are the advertised addresses ("/ip4/127.0.0.1/tcp/60000") of nodes that
+// listen on the wildcard address at the same port. The node library also listens on each address
+// it advertises; the system refuses that second socket ("address already in use"), since the
+// node's own wildcard socket already takes the connections to it, and the network stack's warning
+// about it named the program's own port as taken.
+var coveredListenAddresses sync.Map
+
+// markCoveredListenAddress records `advertised` as taken by the wildcard socket of a node that
+// listens on TCP port `port`; an advertised address on another port is not.
+func markCoveredListenAddress(advertised multiaddr.Multiaddr, port int) {
+	if advertisedPort, err := advertised.ValueForProtocol(multiaddr.P_TCP); err == nil && advertisedPort == fmt.Sprint(port) {
+		coveredListenAddresses.Store(advertised.String(), true)
+	}
+}
+
+// coveredListenFailure tells the network stack's record of a refused listen on an address that the
+// node's own wildcard socket covers.
+func coveredListenFailure(entry zapcore.Entry, fields []zapcore.Field) bool {
+	if entry.Message != "listening failed" {
+		return false
+	}
+	values := zapcore.NewMapObjectEncoder()
+	for _, field := range readableFields(fields) {
+		field.AddTo(values)
+	}
+	_, covered := coveredListenAddresses.Load(fmt.Sprint(values.Fields["on"]))
+	return covered && strings.Contains(fmt.Sprint(values.Fields["error"]), "address already in use")
+}
+
 func (c *callbackCore) Write(entry zapcore.Entry, fields []zapcore.Field) error {
+	if coveredListenFailure(entry, fields) {
+		if !libraryLevel.Enabled(zapcore.DebugLevel) {
+			return nil
+		}
+		entry.Level = zapcore.DebugLevel
+	}
 	// Time and level are the program's to write; the encoder gives the message and the fields.
 	buffer, err := c.encoder.EncodeEntry(zapcore.Entry{Message: entry.Message}, readableFields(fields))
 	if err != nil {

@@ -329,6 +329,9 @@ func (inst *instance) buildNode() (*node.WakuNode, nodePorts, error) {
 	if err != nil {
 		return nil, ports, err
 	}
+	if hostAddr.IP.IsUnspecified() {
+		markCoveredListenAddress(advertiseAddr, port)
+	}
 	opts := append([]node.WakuNodeOption{node.WithHostAddress(hostAddr), node.WithAdvertiseAddresses(advertiseAddr)},
 		setup.options...)
 	if setup.discv5 {

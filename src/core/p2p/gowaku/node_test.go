@@ -306,3 +306,21 @@ func TestAPortThisProgramsOwnNodeHoldsIsNotTakenForAnotherProgramsAndComesBack(t
 		t.Errorf("a node configured with the stopped node's port %s listens on %s", port, got)
 	}
 }
+
+// A node that listens on every interface, as the wallet's does, also advertises one concrete
+// address at the same port, which the library tries to listen on as well and the system refuses:
+// the wildcard socket takes those connections already. That refusal is no warning of a port in
+// use, which read as if another program held the node's own port.
+func TestANodeOnEveryInterfaceWarnsOfNoPortInUseForItsOwnAdvertisedAddress(t *testing.T) {
+	records := captureRecords(t, zapcore.InfoLevel)
+	inst := newConfiguredInstance(t, `{"host":"0.0.0.0","port":0,"logLevel":"info"}`)
+	if err := inst.start(); err != nil {
+		t.Fatal(err)
+	}
+	for _, record := range records() {
+		if record.level >= zapcore.WarnLevel && strings.Contains(record.text, "in use") {
+			t.Errorf("warned: %s %s", record.source, record.text)
+		}
+	}
+	inst.stop()
+}
