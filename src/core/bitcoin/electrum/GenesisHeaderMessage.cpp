@@ -71,7 +71,10 @@ std::optional<network::NetworkMismatch> GenesisHeaderMessage::CheckNetwork(const
                                                                            bool testnet, const std::string& hash) {
     const KnownGenesis* known = FindGenesis(hash);
     if (serverName == "bitcoin") {
-        const bool fits = testnet ? !(known != nullptr && known->main) : known != nullptr && known->main;
+        // A private regtest chain has the main network's form in the main network wallet a
+        // Monero regtest chain needs beside it, and the test network's otherwise.
+        const bool fits = testnet ? !(known != nullptr && known->main)
+                                  : known != nullptr && (known->main || !known->shared);
         if (fits) {
             return std::nullopt;
         }

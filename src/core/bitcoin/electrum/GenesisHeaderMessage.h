@@ -22,8 +22,9 @@ public:
 
     // Whether a server of genesis `hash` serves the network of the "bitcoin" or "orvelle" server
     // section on the main (`testnet` false) or the test network; the networks expected and found
-    // when it does not. A test network wallet also runs on a private chain (regtest), so there
-    // only the other networks that are known are refused; Orvelle's are told from Bitcoin's.
+    // when it does not. A main network Bitcoin account takes Bitcoin's main network and a private
+    // regtest chain; a test network one any chain but the main network; an Orvelle account any
+    // chain but Bitcoin's public networks (Orvelle's own are not known here).
     static std::optional<network::NetworkMismatch> CheckNetwork(const std::string& serverName, bool testnet,
                                                                 const std::string& hash);
 

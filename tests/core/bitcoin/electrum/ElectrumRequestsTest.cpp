@@ -209,7 +209,8 @@ TEST_F(ElectrumRequestsTest, TheGenesisHeaderIsHashedHereAndDecidesTheServersNet
     const Case cases[] = {
         {"bitcoin", false, main, "", ""},
         {"bitcoin", false, testnet3, "Bitcoin", "Bitcoin testnet3"},
-        {"bitcoin", false, regtest, "Bitcoin", "Bitcoin regtest"},
+        {"bitcoin", false, signet, "Bitcoin", "Bitcoin signet"},
+        {"bitcoin", false, regtest, "", ""},
         {"bitcoin", false, other, "Bitcoin", "genesis block " + other},
         {"bitcoin", true, testnet3, "", ""},
         {"bitcoin", true, signet, "", ""},

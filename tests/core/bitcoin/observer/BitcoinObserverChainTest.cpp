@@ -477,15 +477,18 @@ TEST_F(BitcoinObserverChain, TheVersionIsAgreedFirstAndAServerOutsideTheRangeIsL
     EXPECT_EQ(observer.ProtocolVersion(), "");
 }
 
-// A main network wallet given the regtest front as its server: the server's genesis block is
-// regtest's, so it is left like a server of the wrong version. A request and a subscription made
-// while it was being asked never reach it: the request ends without an answer, and a payment to
-// the subscribed script brings no notification.
+// A Bitcoin account given an Orvelle server, whose genesis block is none of Bitcoin's: the server
+// is left like one of an unsupported version. A request and a subscription made while it was
+// being asked never reach it: the request ends without an answer, and a payment to the subscribed
+// script brings no notification. The regtest front of Bitcoin is taken.
 TEST_F(BitcoinObserverChain, AServerOfAnotherNetworkIsLeftAndAnswersNothing) {
-    nlohmann::json config = MakeConfig({Url()}, TrustCa());
-    config["common"]["net-type"] = "mainnet";
-    config["mainnet"] = config["testnet"];
-    config.erase("testnet");
+    velkor::test::ElectrumChain orvelle(velkor::test::ElectrumChain::Kind::Orvelle);
+    nlohmann::json config = {{"common", {{"net-type", "mainnet"}}},
+                             {"mainnet",
+                              {{"servers",
+                                {{"bitcoin",
+                                  {{"nodes", {orvelle.ElectrumUrl().toString().toStdString()}},
+                                   {"tls", {{"ca-files", {orvelle.CaFile().toStdString()}}}}}}}}}}};
     FixedConfigurator configurator(config);
     BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &configurator);
     observer.SetTimings(300, BitcoinObserver::kHandshakeTimeoutMs, BitcoinObserver::kPingIntervalMs);
@@ -500,8 +503,9 @@ TEST_F(BitcoinObserverChain, AServerOfAnotherNetworkIsLeftAndAnswersNothing) {
     EXPECT_THROW((Request<electrum::RequestHistoryMessage>(observer, scriptHash)), Error);
     ASSERT_TRUE(observer.GetNetworkMismatch().has_value());
     EXPECT_EQ(observer.GetNetworkMismatch()->expected, "Bitcoin");
-    EXPECT_EQ(observer.GetNetworkMismatch()->found, "Bitcoin regtest");
-    chain_->FundScript(ScriptBytes(script), 25'000, true);
+    EXPECT_TRUE(observer.GetNetworkMismatch()->found.starts_with("genesis block "))
+        << observer.GetNetworkMismatch()->found;
+    orvelle.FundScript(ScriptBytes(script), 25'000, true);
     SpinFor(3000);
     EXPECT_EQ(notifications.count(), 0);
     EXPECT_EQ(connected.count(), 0);
@@ -509,13 +513,18 @@ TEST_F(BitcoinObserverChain, AServerOfAnotherNetworkIsLeftAndAnswersNothing) {
     EXPECT_NE(observer.GetConnectionState(), network::INetworkService::ConnectionState::Connected);
     observer.Stop();
 
-    // The same server for a test network wallet: regtest is a test network's private chain.
-    FixedConfigurator testnet(MakeConfig({Url()}, TrustCa()));
-    BitcoinObserver accepted(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &testnet);
+    // Bitcoin's regtest front, for the same main network wallet: a private chain is taken.
+    nlohmann::json regtest = MakeConfig({Url()}, TrustCa());
+    regtest["common"]["net-type"] = "mainnet";
+    regtest["mainnet"] = regtest["testnet"];
+    regtest.erase("testnet");
+    FixedConfigurator accepting(regtest);
+    BitcoinObserver accepted(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &accepting);
     QSignalSpy up(&accepted, &BitcoinObserver::Connected);
     accepted.Start();
     ASSERT_TRUE(SpinUntil([&] { return up.count() == 1; }, 15000));
     EXPECT_FALSE(accepted.GetNetworkMismatch().has_value());
+    chain_->FundScript(ScriptBytes(script), 25'000, true);
     EXPECT_EQ((Request<electrum::RequestBalanceMessage>(accepted, scriptHash)).confirmed, 25'000);
     accepted.Stop();
 }
