@@ -5,7 +5,9 @@
 
 #include "FuzzSupport.h"
 
+#include "app/utils/TextUtils.h"
 #include "core/PendingRequests.h"
+#include "core/bitcoin/electrum/GenesisHeaderMessage.h"
 #include "core/bitcoin/electrum/RequestBalanceMessage.h"
 #include "core/bitcoin/electrum/RequestBlockHeadersMessage.h"
 #include "core/bitcoin/electrum/RequestEstimateFeeMessage.h"
@@ -17,7 +19,9 @@
 #include "core/bitcoin/electrum/SubscribeScriptHashMessage.h"
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <optional>
 
 namespace velkor::fuzz::electrum_replies_fuzz {
 
@@ -46,6 +50,29 @@ void Exercise(const QByteArray& input, const Arguments&... arguments) {
     }
 }
 
+// Whatever the server answers for the genesis header, the hash told is none or 64 hex digits, and
+// the network check takes it for every server section and network type.
+void ExerciseGenesis(const QByteArray& input) {
+    PendingRequests pending;
+    std::optional<std::string> told;
+    auto message = std::make_shared<GenesisHeaderMessage>([&](const std::string& hash) { told = hash; });
+    pending.Add(message);
+    QByteArray frame = input;
+    frame.replace("{ID}", message->GetId().toString().toUtf8());
+    pending.DispatchFrame(frame);
+    if (told) {
+        FUZZ_CHECK(told->empty() || (told->size() == 64 && utils::IsPlainHex(*told)));
+        for (const char* server : {"bitcoin", "orvelle"}) {
+            for (const bool testnet : {false, true}) {
+                const auto mismatch = GenesisHeaderMessage::CheckNetwork(server, testnet, *told);
+                FUZZ_CHECK(!mismatch || (!mismatch->expected.empty() && !mismatch->found.empty()));
+            }
+        }
+    }
+    message.reset();
+    pending.FailAll(Error{9, "end"});
+}
+
 }  // namespace
 
 VELKOR_FUZZ_TARGET(electrum_replies) {
@@ -59,6 +86,8 @@ VELKOR_FUZZ_TARGET(electrum_replies) {
     Exercise<SubscribeScriptHashMessage>(input, std::string("ab"));
     Exercise<RequestTipHeightMessage>(input);
     Exercise<RequestBlockHeadersMessage>(input, int64_t(5), int64_t(11));
+    Exercise<GenesisHeaderMessage>(input, std::function<void(const std::string&)>());
+    ExerciseGenesis(input);
     return 0;
 }
 }  // namespace velkor::fuzz::electrum_replies_fuzz

@@ -11,6 +11,7 @@
 #include "core/monero/MoneroBalance.h"
 #include "core/monero/rpcserver/GetHeightRequest.h"
 #include "core/monero/rpcserver/GetTransfersRequest.h"
+#include "core/monero/rpcserver/GetInfoRequest.h"
 #include "core/monero/rpcserver/GetVersionRequest.h"
 #include "core/monero/rpcserver/RecordFields.h"
 #include "core/monero/rpcserver/StoreRequest.h"
@@ -111,12 +112,17 @@ VELKOR_FUZZ_TARGET(monero_replies) {
         }
         Exercise<rpcserver::StoreRequest>(*json);
         Exercise<rpcserver::GetVersionRequest>(*json);
+        Exercise<rpcserver::GetInfoRequest>(*json);
         Exercise<rpcserver::GetHeightRequest>(*json);
         Exercise<rpcserver::GetTransfersRequest>(*json, true, true, true, true, true, true, std::nullopt,
                                                  std::nullopt, 0, nlohmann::json::array(), false);
         Exercise<rpcserver::TransferRequest>(*json, rpcserver::TransferParams{});
         Exercise<rpcserver::SweepAllRequest>(*json, rpcserver::SweepAllParams{});
         const nlohmann::json& result = json->is_object() && json->contains("result") ? (*json)["result"] : *json;
+        // A daemon's network type is a name or nothing, whatever the reply holds.
+        const std::string type = rpcserver::GetInfoRequest::NetworkType(result);
+        FUZZ_CHECK(type.empty() || type == "mainnet" || type == "testnet" || type == "stagenet" ||
+                   (result.is_object() && result.contains("nettype")));
         CheckBalance(result);
         CheckFee(result);
     }

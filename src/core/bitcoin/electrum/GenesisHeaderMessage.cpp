@@ -49,20 +49,22 @@ GenesisHeaderMessage::GenesisHeaderMessage(std::function<void(const std::string&
       on_answer_(std::move(onAnswer)) {}
 
 void GenesisHeaderMessage::ParseResult(const nlohmann::json& reply) {
-    SettleFrom(reply, [](const nlohmann::json& result) -> std::optional<std::string> {
+    std::string hash;
+    SettleFrom(reply, [&hash](const nlohmann::json& result) -> std::optional<std::string> {
         const std::string text = result.is_string() ? result.get<std::string>() : std::string();
         if (text.size() != 160 || !utils::IsPlainHex(text)) {
             throw Error{2, "malformed genesis header"};
         }
         const crypto::Digest digest = crypto::DoubleSha256(utils::FromHex(text));
-        return utils::ToHex(utils::Bytes(digest.begin(), digest.end()), true);
+        hash = utils::ToHex(utils::Bytes(digest.begin(), digest.end()), true);
+        return hash;
     });
+    // A reply with neither a result nor an error settles nothing by itself; nobody waits for this
+    // message but the connection's handshake, which must not wait for ever.
+    if (!IsFinished()) {
+        SetError(Error{2, "malformed genesis header"});
+    }
     if (on_answer_) {
-        std::string hash;
-        try {
-            hash = GetFuture().get();
-        } catch (const Error&) {
-        }
         on_answer_(hash);
     }
 }

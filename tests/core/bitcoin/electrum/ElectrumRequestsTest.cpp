@@ -193,6 +193,12 @@ TEST_F(ElectrumRequestsTest, TheGenesisHeaderIsHashedHereAndDecidesTheServersNet
         refused->ParseResult(json::parse(R"({"result":")" + bad + R"("})"));
         EXPECT_EQ(received, "") << bad;
     }
+    // Neither a result nor an error: the handshake still hears of it, and the message is settled.
+    received = "unset";
+    auto silent = Make<GenesisHeaderMessage>([&](const std::string& hash) { received = hash; });
+    silent->ParseResult(json::parse(R"({"jsonrpc":"2.0"})"));
+    EXPECT_EQ(received, "");
+    EXPECT_TRUE(silent->IsFinished());
 
     const std::string main = "000000000019d6689c085ae165831e934ff763ae46a2a6c172b3f1b60a8ce26f";
     const std::string testnet3 = "000000000933ea01ad0ee984209779baaec3ced90fa3f408719526f8d77f4943";
