@@ -311,6 +311,9 @@ void EthereumObserver::OnSendPost(QByteArray payload, QUuid requestId) {
     // A node not yet shown to serve the account's chain could answer with another chain's
     // balances, or take a transaction signed for this one: nothing goes to it before its ping.
     if (expected_chain_id_ && !chain_confirmed_) {
+        // While the node is away a ping may give no verdict for long: what its callers stopped
+        // waiting for goes now, so that the list holds only what is still awaited.
+        std::erase_if(held_posts_, [this](const auto& held) { return !FindPendingRequest(held.second); });
         held_posts_.emplace_back(std::move(payload), requestId);
         return;
     }
