@@ -521,8 +521,10 @@ void EthereumObserver::OnNetworkReplyPingFinished() {
     const bool web3 = reply->request().attribute(kKindAttribute).toInt() == kKindWeb3;
     bool ok = reply->error() == QNetworkReply::NoError;
     if (ok && web3) {
+        // A late answer of the node used before a move to the next one says nothing of this one.
         const QByteArray body = reply->peek(reply->bytesAvailable());
-        ok = TakeChainId(nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false, true));
+        ok = reply->request().url() == GetNodeUrl() &&
+             TakeChainId(nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false, true));
     }
     bool& reachable = web3 ? web3_reachable_ : explorer_reachable_;
     const bool changed = ok != reachable;
