@@ -1523,19 +1523,19 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
     </message>
     <message>
         <source>No funding transaction can be mined any more</source>
-        <translation>Keine Finanzierungstransaktion kann mehr gemint werden</translation>
+        <translation>Keine Finanzierungstransaktion kann mehr in einen Block aufgenommen werden</translation>
     </message>
     <message>
         <source>Funding transaction can no longer be mined, txid: %1</source>
-        <translation>Finanzierungstransaktion kann nicht mehr gemint werden, txid: %1</translation>
+        <translation>Finanzierungstransaktion kann nicht mehr in einen Block aufgenommen werden, txid: %1</translation>
     </message>
     <message>
         <source>Funding transaction mined after all, txid: %1</source>
-        <translation>Finanzierungstransaktion doch noch gemint, txid: %1</translation>
+        <translation>Finanzierungstransaktion doch noch in einen Block aufgenommen, txid: %1</translation>
     </message>
     <message>
         <source>Transaction mined after all, txid: %1</source>
-        <translation>Transaktion doch noch gemint, txid: %1</translation>
+        <translation>Transaktion doch noch in einen Block aufgenommen, txid: %1</translation>
     </message>
     <message>
         <source>Failed to send punish transaction (inputs missing or spent)</source>
@@ -1667,11 +1667,11 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
     </message>
     <message>
         <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
-        <translation>%1: Einlösetransaktion vor Ablauf der ersten Sperre nicht gemint: Abbruch</translation>
+        <translation>%1: Einlösetransaktion vor Ablauf der ersten Sperre nicht in einen Block aufgenommen: Abbruch</translation>
     </message>
     <message>
         <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
-        <translation>%1: Einlösetransaktion vor dem Abbruch gemint, txid: %2</translation>
+        <translation>%1: Einlösetransaktion vor dem Abbruch in einen Block aufgenommen, txid: %2</translation>
     </message>
     <message>
         <source>%1 redeem transaction not sent: %2</source>
