@@ -33,16 +33,15 @@ void UpdateNotificationReceiver::Detach() {
 
 void UpdateNotificationReceiver::OnP2PMessage(P2PMessage message) {
     // Every relay message reaches every listener. The publisher broadcasts its notices, so a
-    // message to this node's own address (a swap's) is none; nor is a payload with fields a notice
-    // lacks or without a signature: a swap message parses as a notice with no signature, and
-    // warning about each would bury real warnings. Only a notice-shaped message that fails its
-    // signature is worth a warning.
+    // message to this node's own address (a swap's) is none; nor is a payload without a
+    // signature: a swap message parses as a notice with no signature, and warning about each
+    // would bury real warnings. Only a signed message that fails its signature is worth a warning.
+    // Fields a notice lacks are left alone: a later publisher may add some to a notice it signs.
     if (message.direct) {
         return;
     }
     DevRequest request;
-    if (!request.ParseFromString(message.payload) || !request.GetReflection()->GetUnknownFields(request).empty() ||
-        request.signature().empty()) {
+    if (!request.ParseFromString(message.payload) || request.signature().empty()) {
         VLOG_VERBOSE(log::Main) << "UpdateNotificationReceiver::OnP2pMessage: not an update notice";
         return;
     }
