@@ -259,8 +259,8 @@ var portsMutex sync.Mutex
 var ownPorts = map[string]bool{}
 
 // ownPortWait is how long a node waits for a port of ownPorts to be given back before it takes
-// another.
-const ownPortWait = 2 * time.Second
+// another: short, since a rebuild after a hung node waits under the relay's stop limit.
+const ownPortWait = 500 * time.Millisecond
 
 // choosePort gives `wanted` once it is free, waiting up to ownPortWait when a node of this process
 // held it; otherwise a free port from `other`, and whether `wanted` was this process's own. A
