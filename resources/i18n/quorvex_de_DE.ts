@@ -1877,6 +1877,18 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
         <source>Error while the secret exchange</source>
         <translation>Fehler beim Geheimnisaustausch</translation>
     </message>
+    <message>
+        <source>%1 contract is no longer on the chain: a reorganisation took its funding back, and no redeem of it can be mined</source>
+        <translation>%1-Vertrag ist nicht mehr in der Blockchain: Eine Reorganisation hat seine Einzahlung zurückgenommen, und keine Einlösung davon kann in einen Block aufgenommen werden</translation>
+    </message>
+    <message>
+        <source>%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it</source>
+        <translation>%1-Sperre ist nicht mehr in der Blockchain: Eine Reorganisation hat sie zurückgenommen und ihre Eingänge anderweitig ausgegeben; aus ihr kann in diesem Swap nichts mehr eingelöst, storniert oder zurückerstattet werden</translation>
+    </message>
+    <message>
+        <source>The block holding transaction %1 changed; its lock now counts from %2</source>
+        <translation>Der Block mit der Transaktion %1 hat sich geändert; ihre Sperre zählt jetzt ab %2</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

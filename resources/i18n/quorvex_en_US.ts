@@ -1877,6 +1877,18 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>Error while the secret exchange</source>
         <translation>Error while the secret exchange</translation>
     </message>
+    <message>
+        <source>%1 contract is no longer on the chain: a reorganisation took its funding back, and no redeem of it can be mined</source>
+        <translation>%1 contract is no longer on the chain: a reorganisation took its funding back, and no redeem of it can be mined</translation>
+    </message>
+    <message>
+        <source>%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it</source>
+        <translation>%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it</translation>
+    </message>
+    <message>
+        <source>The block holding transaction %1 changed; its lock now counts from %2</source>
+        <translation>The block holding transaction %1 changed; its lock now counts from %2</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>
@@ -2026,7 +2038,7 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     </message>
     <message>
         <source>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</source>
-        <translation>A call of a swap's contract: it moves no %1, only its network fee is paid.</translation>
+        <translation>A call of a swap&apos;s contract: it moves no %1, only its network fee is paid.</translation>
     </message>
 </context>
 </TS>

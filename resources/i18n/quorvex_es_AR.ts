@@ -1877,6 +1877,18 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
         <source>Error while the secret exchange</source>
         <translation>Error durante el intercambio de secretos</translation>
     </message>
+    <message>
+        <source>%1 contract is no longer on the chain: a reorganisation took its funding back, and no redeem of it can be mined</source>
+        <translation>El contrato %1 ya no está en la cadena: una reorganización revirtió su fondeo y ningún canje de él puede minarse</translation>
+    </message>
+    <message>
+        <source>%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it</source>
+        <translation>El bloqueo %1 ya no está en la cadena: una reorganización lo revirtió y gastó sus entradas en otra parte, y nada de este intercambio puede canjearse, cancelarse ni reembolsarse desde él</translation>
+    </message>
+    <message>
+        <source>The block holding transaction %1 changed; its lock now counts from %2</source>
+        <translation>El bloque que contiene la transacción %1 cambió; su bloqueo ahora cuenta desde %2</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1877,6 +1877,18 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>Error while the secret exchange</source>
         <translation>خطا هنگام تبادل راز</translation>
     </message>
+    <message>
+        <source>%1 contract is no longer on the chain: a reorganisation took its funding back, and no redeem of it can be mined</source>
+        <translation>قرارداد %1 دیگر در زنجیره نیست: یک سازماندهی مجدد تأمین مالی آن را بازگرداند و هیچ بازخریدی از آن نمی‌تواند استخراج شود</translation>
+    </message>
+    <message>
+        <source>%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it</source>
+        <translation>قفل %1 دیگر در زنجیره نیست: یک سازماندهی مجدد آن را بازگرداند و ورودی‌هایش را جای دیگری خرج کرد، و از آن هیچ چیزی از این مبادله قابل بازخرید، لغو یا بازپرداخت نیست</translation>
+    </message>
+    <message>
+        <source>The block holding transaction %1 changed; its lock now counts from %2</source>
+        <translation>بلوکی که تراکنش %1 را در خود دارد تغییر کرد؛ قفل آن اکنون از %2 شمرده می‌شود</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

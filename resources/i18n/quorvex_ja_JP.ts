@@ -1877,6 +1877,18 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>Error while the secret exchange</source>
         <translation>シークレットの交換中にエラーが発生しました</translation>
     </message>
+    <message>
+        <source>%1 contract is no longer on the chain: a reorganisation took its funding back, and no redeem of it can be mined</source>
+        <translation>%1 のコントラクトはもうチェーン上にありません: 再編成によりその入金が取り消され、その償還はマイニングされません</translation>
+    </message>
+    <message>
+        <source>%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it</source>
+        <translation>%1 のロックはもうチェーン上にありません: 再編成によりロックが取り消され、その入力は別の場所で使われたため、このスワップではそこから償還・キャンセル・返金のいずれもできません</translation>
+    </message>
+    <message>
+        <source>The block holding transaction %1 changed; its lock now counts from %2</source>
+        <translation>トランザクション %1 を含むブロックが変わりました。そのロックは %2 から数えます</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

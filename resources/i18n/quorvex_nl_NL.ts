@@ -1877,6 +1877,18 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
         <source>Error while the secret exchange</source>
         <translation>Fout bij de geheimuitwisseling</translation>
     </message>
+    <message>
+        <source>%1 contract is no longer on the chain: a reorganisation took its funding back, and no redeem of it can be mined</source>
+        <translation>%1-contract staat niet meer op de keten: een reorganisatie heeft de storting teruggedraaid en geen inwisseling ervan kan worden gemined</translation>
+    </message>
+    <message>
+        <source>%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it</source>
+        <translation>%1-vergrendeling staat niet meer op de keten: een reorganisatie heeft haar teruggedraaid en haar inputs elders uitgegeven; niets van deze swap kan eruit worden ingewisseld, geannuleerd of terugbetaald</translation>
+    </message>
+    <message>
+        <source>The block holding transaction %1 changed; its lock now counts from %2</source>
+        <translation>Het blok met transactie %1 is veranderd; de vergrendeling telt nu vanaf %2</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

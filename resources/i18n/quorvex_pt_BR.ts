@@ -1877,6 +1877,18 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
         <source>Error while the secret exchange</source>
         <translation>Erro durante a troca de segredos</translation>
     </message>
+    <message>
+        <source>%1 contract is no longer on the chain: a reorganisation took its funding back, and no redeem of it can be mined</source>
+        <translation>O contrato %1 não está mais na cadeia: uma reorganização desfez o seu financiamento, e nenhum resgate dele pode ser minerado</translation>
+    </message>
+    <message>
+        <source>%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it</source>
+        <translation>O bloqueio %1 não está mais na cadeia: uma reorganização o desfez e gastou suas entradas em outro lugar, e nada desta troca pode ser resgatado, cancelado ou reembolsado a partir dele</translation>
+    </message>
+    <message>
+        <source>The block holding transaction %1 changed; its lock now counts from %2</source>
+        <translation>O bloco que contém a transação %1 mudou; seu bloqueio agora conta a partir de %2</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

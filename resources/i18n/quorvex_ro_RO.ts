@@ -1877,6 +1877,18 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
         <source>Error while the secret exchange</source>
         <translation>Eroare la schimbul secretelor</translation>
     </message>
+    <message>
+        <source>%1 contract is no longer on the chain: a reorganisation took its funding back, and no redeem of it can be mined</source>
+        <translation>Contractul %1 nu mai este în lanț: o reorganizare i-a anulat finanțarea și nicio răscumpărare a lui nu mai poate fi minată</translation>
+    </message>
+    <message>
+        <source>%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it</source>
+        <translation>Blocarea %1 nu mai este în lanț: o reorganizare a anulat-o și i-a cheltuit intrările în altă parte, iar din ea nu se mai poate răscumpăra, anula sau rambursa nimic din acest swap</translation>
+    </message>
+    <message>
+        <source>The block holding transaction %1 changed; its lock now counts from %2</source>
+        <translation>Blocul care conține tranzacția %1 s-a schimbat; blocarea ei se numără acum de la %2</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

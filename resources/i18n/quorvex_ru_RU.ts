@@ -1877,6 +1877,18 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>Error while the secret exchange</source>
         <translation>Ошибка при обмене секретами</translation>
     </message>
+    <message>
+        <source>%1 contract is no longer on the chain: a reorganisation took its funding back, and no redeem of it can be mined</source>
+        <translation>Контракт %1 больше не в цепочке: реорганизация отменила его пополнение, и его погашение не может быть включено в блок</translation>
+    </message>
+    <message>
+        <source>%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it</source>
+        <translation>Блокировка %1 больше не в цепочке: реорганизация отменила её и потратила её входы в другом месте, и из неё ничего в этом обмене нельзя погасить, отменить или вернуть</translation>
+    </message>
+    <message>
+        <source>The block holding transaction %1 changed; its lock now counts from %2</source>
+        <translation>Блок с транзакцией %1 изменился; её блокировка теперь отсчитывается от %2</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1877,6 +1877,18 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>Error while the secret exchange</source>
         <translation>Помилка під час обміну секретами</translation>
     </message>
+    <message>
+        <source>%1 contract is no longer on the chain: a reorganisation took its funding back, and no redeem of it can be mined</source>
+        <translation>Контракт %1 більше не в ланцюжку: реорганізація скасувала його поповнення, і його погашення не може бути включене в блок</translation>
+    </message>
+    <message>
+        <source>%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it</source>
+        <translation>Блокування %1 більше не в ланцюжку: реорганізація скасувала його і витратила його входи деінде, і з нього нічого в цьому обміні не можна погасити, скасувати чи повернути</translation>
+    </message>
+    <message>
+        <source>The block holding transaction %1 changed; its lock now counts from %2</source>
+        <translation>Блок із транзакцією %1 змінився; її блокування тепер відлічується від %2</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

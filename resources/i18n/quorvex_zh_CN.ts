@@ -1877,6 +1877,18 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>Error while the secret exchange</source>
         <translation>交换秘密时出错</translation>
     </message>
+    <message>
+        <source>%1 contract is no longer on the chain: a reorganisation took its funding back, and no redeem of it can be mined</source>
+        <translation>%1 合约已不在链上：一次重组撤回了它的注资，它的赎回不会被打包</translation>
+    </message>
+    <message>
+        <source>%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it</source>
+        <translation>%1 锁定已不在链上：一次重组撤回了它，并在别处花掉了它的输入，本次兑换无法再从中赎回、取消或退款</translation>
+    </message>
+    <message>
+        <source>The block holding transaction %1 changed; its lock now counts from %2</source>
+        <translation>包含交易 %1 的区块已改变；其锁定现在从 %2 起计</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1877,6 +1877,18 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
         <source>Error while the secret exchange</source>
         <translation>Iphutha ngesikhathi sokushintshana izimfihlo</translation>
     </message>
+    <message>
+        <source>%1 contract is no longer on the chain: a reorganisation took its funding back, and no redeem of it can be mined</source>
+        <translation>Inkontileka ye-%1 ayisekho ochungechungeni: ukuhlelwa kabusha kuhoxise imali yayo, futhi akukho ukukhulula kwayo okungamayinwa</translation>
+    </message>
+    <message>
+        <source>%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it</source>
+        <translation>Ukukhiywa kwe-%1 akusekho ochungechungeni: ukuhlelwa kabusha kukuhoxisile futhi kwasebenzisa okokufaka kwakho kwenye indawo, futhi akukho lutho lwale swap olungakhululwa, lukhanselwe noma lubuyiselwe kukho</translation>
+    </message>
+    <message>
+        <source>The block holding transaction %1 changed; its lock now counts from %2</source>
+        <translation>Ibhlokhi enomsebenzi %1 ishintshile; ukukhiywa kwawo manje kubalwa kusukela ku-%2</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -208,6 +208,15 @@ constexpr LinePattern kLinePatterns[] = {
     {QT_TRANSLATE_NOOP("SwapLog", "%1 extracted keys successfully"), "s"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 did not complete the refund on time"), "s"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 contract is already spent"), "w"},
+    {QT_TRANSLATE_NOOP("SwapLog",
+                       "%1 contract is no longer on the chain: a reorganisation took its funding back, and no "
+                       "redeem of it can be mined"),
+     "w"},
+    {QT_TRANSLATE_NOOP("SwapLog",
+                       "%1 lock is no longer on the chain: a reorganisation took it back and spent its inputs "
+                       "elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it"),
+     "w"},
+    {QT_TRANSLATE_NOOP("SwapLog", "The block holding transaction %1 changed; its lock now counts from %2"), "hn"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 fund transaction has another lock time than agreed"), "w"},
     {QT_TRANSLATE_NOOP("SwapLog",
                        "%1 redeem transaction not sent: too little of the first lock is left for it to be "
