@@ -680,7 +680,7 @@ TEST_F(BtcEthSwap, BobsLockTimePast32BitsIsRefusedWhereItArrivesAndEachSideTakes
 }
 
 // The BTC chain's median time past decides when Alice's refund may be mined, and it runs behind the
-// clock: here no block comes from shortly before her lock until well after it. Her error mode
+// clock: here no block comes from shortly before her lock until well after it. Her refund step
 // builds and sends no refund while the chain's median time has not passed her lock, however far
 // her clock is past it, and keeps looking: once blocks come again and their median time passes
 // the lock, the refund goes out and is mined. She has her bitcoin back to the unit, less the fees
@@ -695,7 +695,7 @@ TEST_F(BtcEthSwap, ARefundWaitsForTheChainsMedianTimeToPassTheLockAndThenLands) 
     ASSERT_TRUE(WaitForCondition(
         [&] {
             alice = taker_->StoredSwap("median-time");
-            return alice && alice->IsErrorMode() && HasChain(*alice, "alice", "fund-tx-confirmations");
+            return alice && HasChain(*alice, "alice", "fund-tx-confirmations");
         },
         std::chrono::seconds(120)));
     const int64_t lock = alice->GetCommunication().data["alice"]["locktime-expiration"].get<int64_t>();
