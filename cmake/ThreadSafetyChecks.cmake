@@ -139,6 +139,11 @@ function(clang_arguments out unit)
   string(REPLACE " -Winvalid-pch" "" head "${head}")
   # The GNU compiler's heap options, which clang does not take.
   string(REGEX REPLACE " --param=ggc-[^ ]*" "" head "${head}")
+  # Undefinitions only clear a compiler's built-in value before the definition that follows them
+  # (_FORTIFY_SOURCE); the definitions move ahead of the other arguments in the precompiled form
+  # below, where an undefinition left behind would undo them, and clang refuses a unit whose
+  # definition its precompiled form lacks.
+  string(REGEX REPLACE " -U[^ ]+" "" head "${head}")
   string(FIND "${head}" " " space)
   if(space LESS 0)
     set(${out} "" PARENT_SCOPE)
