@@ -327,12 +327,15 @@ void WakuGateway::UnregisterNetworkStatusListener(IP2PNetworkStatusListener* lis
                            statusListeners_.end());
     // Only a call of this listener on another thread is waited for: from inside its own call (or
     // another listener's on this thread) the wait would never end.
-    const auto calledElsewhere = [&] {
-        return std::any_of(statusCalls_.begin(), statusCalls_.end(), [&](const auto& call) {
-            return call.first == listener && call.second != std::this_thread::get_id();
-        });
-    };
-    while (calledElsewhere()) {
+    const std::thread::id self = std::this_thread::get_id();
+    for (;;) {
+        bool calledElsewhere = false;
+        for (const auto& [called, thread] : statusCalls_) {
+            calledElsewhere = calledElsewhere || (called == listener && thread != self);
+        }
+        if (!calledElsewhere) {
+            return;
+        }
         statusCallEnded_.wait(lock);
     }
 }
