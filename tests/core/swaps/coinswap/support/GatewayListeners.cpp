@@ -5,6 +5,7 @@
 namespace velkor::test {
 
 void GatewayListeners::ReportStatus(P2PNetworkStatus status) {
+    std::lock_guard reporting(status_mutex_);
     std::vector<IP2PNetworkStatusListener*> listeners;
     {
         std::lock_guard lock(mutex_);
@@ -32,6 +33,8 @@ void GatewayListeners::RegisterNetworkStatusListener(IP2PNetworkStatusListener* 
 }
 
 void GatewayListeners::UnregisterNetworkStatusListener(IP2PNetworkStatusListener* listener) {
+    // Waits for a report under way, as a relay's removal does; a listener may leave from its call.
+    std::lock_guard reporting(status_mutex_);
     std::lock_guard lock(mutex_);
     std::erase(status_listeners_, listener);
 }

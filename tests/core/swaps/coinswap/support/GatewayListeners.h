@@ -31,6 +31,8 @@ private:
     std::mutex mutex_;
     // Held while receivers are called.
     std::mutex delivery_mutex_;
+    // Held while status listeners are called.
+    std::recursive_mutex status_mutex_;
     std::vector<IP2PMessageListener*> receivers_;
     std::vector<IP2PNetworkStatusListener*> status_listeners_;
 };
