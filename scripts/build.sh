@@ -12,8 +12,10 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=true
 export CCACHE_COMPILERCHECK=content
 
+# Hardened unless the arguments say otherwise: a folder once configured without it (a benchmark of
+# its cost) would otherwise keep building an unhardened program from its cache.
 if [[ ! -f "$build/build.ninja" || $# -gt 0 ]]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKOR_HARDENING=ON "$@"
 fi
 jobs="${VELKOR_JOBS:-$(nproc)}"
 cmake --build "$build" -j "$jobs" ${VELKOR_TARGET:+--target "$VELKOR_TARGET"}
