@@ -28,6 +28,7 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -54,8 +55,15 @@ constexpr quint64 kStartTokens = 1'000'000'000;           // 1000 units of a 6-d
 // Alice's lock 300 s, Bob's 90 s, a funding window of 120 s.
 const nlohmann::json kSettings = ShortEthSwapSettings(300, 90, 120);
 // The cases that end in refunds wait out Alice's whole lock, so they run on shorter locks:
-// Alice's 150 s, Bob's 50 s, a funding window of 60 s.
-const nlohmann::json kRefundSettings = ShortEthSwapSettings(150, 50, 60);
+// Alice's 120 s, Bob's 50 s, a funding window of 60 s. Her lock leaves ten seconds of margin over
+// the window and Bob's lock, which is all she asks of his expiry: what the cases rely on in between
+// (a lie of 15 s about his expiry still passing that check when he funds within 45 s of the start,
+// half of his lock left when she checks his contract) depends on his lock and the window alone,
+// and every second taken off hers is a second less that a refund case waits.
+constexpr uint32_t kRefundAliceLock = 120;
+constexpr uint32_t kRefundBobLock = 50;
+constexpr uint32_t kRefundFundWindow = 60;
+const nlohmann::json kRefundSettings = ShortEthSwapSettings(kRefundAliceLock, kRefundBobLock, kRefundFundWindow);
 const cpp_int kWei("1000000000000000000");
 // What a side may pay in fees for its contract's transactions, in wei.
 const cpp_int kWeiFees = kWei / 100;
@@ -460,7 +468,7 @@ TEST_F(EthEthSwap, AContractThatDiffersFromWhatItsFunderAnnouncedIsRefused) {
     // and Bob's lock.
     const auto& talk = alice->GetCommunication().data;
     EXPECT_GE(talk["alice"]["locktime-expiration"].get<int64_t>() - talk["bob"]["locktime-expiration"].get<int64_t>(),
-              150 - 60 - 50);
+              kRefundAliceLock - kRefundFundWindow - kRefundBobLock);
     EXPECT_TRUE(ChainText(*alice, "alice", "redeem-txid").empty());
     EXPECT_TRUE(ChainText(*bob, "bob", "redeem-txid").empty());
     EXPECT_FALSE(ChainText(*alice, "alice", "refund-tx-confirmations").empty());
@@ -557,8 +565,8 @@ TEST_P(EthEthSwapUnannouncedRedeem, BobTakesTheSecretFromHisContractsLogAndRedee
         ASSERT_EQ(chain_->WaitForReceipt(call)["status"].toString(), "0x1");
         ASSERT_EQ(Wei(contract), 0);
     }
-    // Alice's lock ends 150 s after the swap's start.
-    ASSERT_TRUE(RunBobToEnd("unannounced", std::chrono::seconds(170)));
+    // Alice's lock ends kRefundAliceLock after the swap's start.
+    ASSERT_TRUE(RunBobToEnd("unannounced", std::chrono::seconds(kRefundAliceLock + 20)));
     const auto bob = maker_->StoredSwap("unannounced");
     ASSERT_TRUE(bob);
     EXPECT_FALSE(bob->IsErrorMode());
@@ -596,6 +604,9 @@ TEST_F(EthEthSwap, ALateAliceNeverRedeemsARefundedContractAndTakesHerOwnBack) {
     const auto bob = maker_->StoredSwap("late");
     ASSERT_TRUE(bob);
     ASSERT_FALSE(ChainText(*bob, "bob", "refund-tx-confirmations").empty());
+    // She must come back while her own contract is still locked, or she would only refund.
+    ASSERT_LT(QDateTime::currentSecsSinceEpoch(),
+              bob->GetCommunication().data["alice"]["locktime-expiration"].get<int64_t>());
     // Back on the node itself, where nothing of hers is withheld any more.
     rpcUrls_.erase(1);
     taker_ = OpenNode("taker-node", 1);
