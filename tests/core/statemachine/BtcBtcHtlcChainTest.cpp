@@ -57,6 +57,7 @@
 #include <cctype>
 #include <functional>
 #include <future>
+#include <ostream>
 #include <thread>
 
 namespace velkor::test {
@@ -164,10 +165,29 @@ Bytes B(const QByteArray& bytes) {
     return Bytes(bytes.begin(), bytes.end());
 }
 
-class BtcBtcHtlcChain : public ::testing::TestWithParam<ElectrumChain::Kind> {
+// The chain a case runs on and the Electrum server its wallet asks: our front, or ElectrumX over
+// the same node (Bitcoin only).
+struct ChainCase {
+    // Implicit, so that a list of chains alone gives cases on our front.
+    ChainCase(ElectrumChain::Kind k, ElectrumChain::Server s = ElectrumChain::Server::Front) : kind(k), server(s) {}
+    ElectrumChain::Kind kind;
+    ElectrumChain::Server server;
+};
+
+void PrintTo(const ChainCase& c, std::ostream* out) {
+    *out << (c.kind == ElectrumChain::Kind::Bitcoin ? "Bitcoin" : "Orvelle")
+         << (c.server == ElectrumChain::Server::ElectrumX ? " through ElectrumX" : "");
+}
+
+std::string ChainCaseName(const ::testing::TestParamInfo<ChainCase>& info) {
+    return std::string(info.param.kind == ElectrumChain::Kind::Bitcoin ? "Bitcoin" : "Orvelle") +
+           (info.param.server == ElectrumChain::Server::ElectrumX ? "OnElectrumX" : "");
+}
+
+class BtcBtcHtlcChain : public ::testing::TestWithParam<ChainCase> {
 protected:
     void SetUp() override {
-        kind_ = GetParam();
+        kind_ = GetParam().kind;
         chain_ = std::make_unique<ElectrumChain>(kind_, 101, ChainServer());
         const bool bitcoin = kind_ == ElectrumChain::Kind::Bitcoin;
         hrp_ = bitcoin ? "tb" : "torv";
@@ -200,8 +220,8 @@ protected:
         chain_.reset();
     }
 
-    // The Electrum server the wallet asks: our front unless a case needs another.
-    virtual ElectrumChain::Server ChainServer() const { return ElectrumChain::Server::Front; }
+    // The Electrum server the wallet asks: the case's, unless a fixture needs another.
+    virtual ElectrumChain::Server ChainServer() const { return GetParam().server; }
     // The wallet's blockchain settings: the built-in ones unless a case needs others.
     virtual json BlockchainSettings() const { return json::object(); }
 
@@ -1409,15 +1429,14 @@ TEST_P(BtcEthBtcTrackChain, ARedeemOrRefundTheServerDoesNotAnswerIsTriedAgainNot
 
 INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcFundChildChain,
                          ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
-                         [](const auto& info) {
-                             return info.param == ElectrumChain::Kind::Bitcoin ? "Bitcoin" : "Orvelle";
-                         });
+                         ChainCaseName);
 
+// ElectrumX follows the node's reorganisations on its own: the wallet must see them through a
+// stock server as through our front.
 INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcReorgChain,
-                         ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
-                         [](const auto& info) {
-                             return info.param == ElectrumChain::Kind::Bitcoin ? "Bitcoin" : "Orvelle";
-                         });
+                         ::testing::Values(ChainCase(ElectrumChain::Kind::Bitcoin), ChainCase(ElectrumChain::Kind::Orvelle),
+                                           ChainCase(ElectrumChain::Kind::Bitcoin, ElectrumChain::Server::ElectrumX)),
+                         ChainCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcHandlersChain, ::testing::Values(ElectrumChain::Kind::Orvelle),
                          [](const auto&) { return std::string("Orvelle"); });
@@ -1428,9 +1447,7 @@ INSTANTIATE_TEST_SUITE_P(Chains, BtcEthBtcTrackChain, ::testing::Values(Electrum
 
 INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcHtlcChain,
                          ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
-                         [](const auto& info) {
-                             return info.param == ElectrumChain::Kind::Bitcoin ? "Bitcoin" : "Orvelle";
-                         });
+                         ChainCaseName);
 
 }  // namespace
 }  // namespace velkor::test
