@@ -12,6 +12,7 @@
 #include "common/TempHome.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/hdwallet/KeyDataGuard.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -80,10 +82,10 @@ std::string ActionPayload(const std::string& swapId, const std::string& action, 
 class BtcOrvSwapCounterparty : public BtcOrvSwapFixture {
 protected:
     // Both wallets, started and paid with what each locks: the maker's and the taker's from-coin.
-    void OpenWallets(bool makerSellsBtc) {
+    void OpenWallets(bool makerSellsBtc, const nlohmann::json& settings = kSettings) {
         bob_coin_ = makerSellsBtc ? CoinType::Bitcoin : CoinType::Orvelle;
         alice_coin_ = makerSellsBtc ? CoinType::Orvelle : CoinType::Bitcoin;
-        BtcOrvSwapFixture::OpenWallets(kSettings, 0, makerSellsBtc);
+        BtcOrvSwapFixture::OpenWallets(settings, 0, makerSellsBtc);
     }
 
     // Bob's swap ended without error in his redeem of Alice's contract, and the coins are his.
@@ -96,6 +98,16 @@ protected:
         EXPECT_EQ(redeem.inputs, (std::vector<std::pair<std::string, int>>{{aliceFundTxid, aliceVout}}));
         EXPECT_TRUE(WaitForCondition([&] { return maker_->Balance(alice_coin_) > Amount(alice_coin_) - 10'000; },
                                      std::chrono::seconds(60)));
+    }
+
+    // Waits until Bob's funding has the confirmations asked of it.
+    bool WaitBobFunded(const std::string& id) {
+        return WaitSwap(*maker_, id,
+                        [](const CoinSwap& bob) {
+                            return core::swaps::coinswap::HasSectionKey(bob.GetBlockchainState().data, "bob",
+                                                                        "fund-tx-confirmations");
+                        },
+                        std::chrono::seconds(180));
     }
 
     // The redeem key of a wallet's swap: the key the contract it redeems names.
@@ -295,12 +307,7 @@ TEST_P(AliceNamesARedeemThatDoesNotExist, BobEndsWithHisCoinsOrHers) {
     });
     OpenWallets(true);
     StartTrade(id, true);
-    ASSERT_TRUE(WaitSwap(*maker_, id,
-                         [](const CoinSwap& bob) {
-                             return core::swaps::coinswap::HasSectionKey(bob.GetBlockchainState().data, "bob",
-                                                                         "fund-tx-confirmations");
-                         },
-                         std::chrono::seconds(180)));
+    ASSERT_TRUE(WaitBobFunded(id));
     network_.Send("taker-node", "maker-node", ActionPayload(id, "xxx-fund-verify", {{"status", "verified"}}));
     ASSERT_TRUE(WaitSwap(*maker_, id, [](const CoinSwap& bob) { return SavedState(bob) == "xxx-redeem-wait"; },
                          std::chrono::seconds(60)));
@@ -357,6 +364,131 @@ TEST_P(AliceNamesARedeemThatDoesNotExist, BobEndsWithHisCoinsOrHers) {
 INSTANTIATE_TEST_SUITE_P(BtcOrvSwapCounterparty, AliceNamesARedeemThatDoesNotExist,
                          ::testing::Values(FalseRedeemCase{"AndNeverRedeems", false},
                                            FalseRedeemCase{"AndRedeemsLater", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Alice's wallet fails after she found Bob's contract sound on the chain and before any redeem of
+// hers went out: the BTC server refuses her redeem, her wallet stops, and her record is set to the
+// error state a failing step leaves (the refused redeem forgotten, as nothing of it is out). Back
+// while Bob's lock still leaves her redeem time to be mined, her error mode redeems his contract
+// and Bob takes hers with the secret: the trade ends in the exchange. Back when too little of his
+// lock is left, she does not redeem (the secret would show when Bob can take back his coins too):
+// each side refunds at its own lock.
+struct ErrorModeCase {
+    const char* name;
+    bool late;  // Alice's wallet comes back once less than her redeem margin of Bob's lock is left
+    // Alice's lock and Bob's (from his funding, at most `funding` s after the start, so that
+    // Alice's lock stays a whole lock of his beyond his); her redeem margin is 20 s.
+    uint32_t alice_lock;
+    uint32_t bob_lock;
+    uint32_t funding;
+};
+
+class AliceInErrorModeWithBobsContractVerified : public BtcOrvSwapCounterparty,
+                                                 public ::testing::WithParamInterface<ErrorModeCase> {};
+
+TEST_P(AliceInErrorModeWithBobsContractVerified, RedeemsWhileBobsLockLeavesHerTimeAndRefundsOtherwise) {
+    const ErrorModeCase c = GetParam();
+    const std::string id = std::string("btc-orv-alice-error-") + c.name;
+    const nlohmann::json settings = ShortSwapSettings(c.alice_lock, c.bob_lock, c.funding, 20);
+    constexpr int64_t kRedeemMargin = 20;
+    // Bob's notice of his funding waits until the BTC server refuses broadcasts.
+    const auto hold = std::make_shared<std::atomic<bool>>(true);
+    network_.SetFilter([hold](const std::string& from, const std::string&, std::string& payload) {
+        return !(hold->load() && from == "maker-node" && ActionData(payload, "xxx-fund-send"));
+    });
+    OpenWallets(true, settings);
+    StartTrade(id, true);
+    ASSERT_TRUE(WaitBobFunded(id));
+    ElectrumChain& btc = chains_->Chain(CoinType::Bitcoin);
+    btc.SetFaults(true, false);
+    hold->store(false);
+    // Bob's contract verified; whatever Alice sends of her redeem is refused.
+    ASSERT_TRUE(WaitSwap(*taker_, id,
+                         [](const CoinSwap& alice) {
+                             return core::swaps::coinswap::HasSectionKey(alice.GetBlockchainState().data, "bob",
+                                                                         "fund-verified");
+                         },
+                         std::chrono::seconds(60)));
+    taker_.reset();
+    const CoinSwap bobFunded = *maker_->StoredSwap(id);
+    const int64_t bobLock = bobFunded.GetCommunication().data["bob"]["locktime-expiration"].get<int64_t>();
+    if (c.late) {
+        ASSERT_TRUE(WaitForCondition(
+            [&] { return core::swaps::coinswap::SwapClock::NowMs() / 1000 > bobLock - kRedeemMargin; },
+            std::chrono::seconds(120)));
+    }
+
+    taker_ = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(network_, "taker-node"), 1, chains_->Endpoints(),
+                                              settings);
+    std::optional<CoinSwap> stopped = taker_->StoredSwap(id);
+    ASSERT_TRUE(stopped);
+    ASSERT_FALSE(stopped->IsErrorMode());
+    ASSERT_TRUE(ChainValue(*stopped, "alice", "redeem-tx-confirmations").empty());
+    core::statemachine::swaps::coinswap::v1::LegTransaction::Update(
+        stopped->GetBlockchainState().data, "alice", core::statemachine::swaps::coinswap::v1::LegTransaction::kRedeem,
+        [](auto& redeem) { redeem.ForgetSent(); });
+    stopped->SetStatesData("state-machine-history", "set-error-state");
+    stopped->SetCommonData("state-machine-current-state", "set-error-state");
+    ASSERT_TRUE(taker_->GetWallet().GetDatabase()->AddOrUpdateCoinSwap(*stopped));
+    btc.SetFaults(false, false);
+    taker_->Start();
+
+    const bool finished = WaitSwap(*taker_, id, [](const CoinSwap& alice) { return alice.IsStateMachineFinished(); },
+                                   std::chrono::seconds(360)) &&
+                          WaitSwap(*maker_, id, [](const CoinSwap& bob) { return bob.IsStateMachineFinished(); },
+                                   std::chrono::seconds(120));
+    Print(*taker_, id);
+    Print(*maker_, id);
+    ASSERT_TRUE(finished);
+    const CoinSwap alice = *taker_->StoredSwap(id);
+    const CoinSwap bob = *maker_->StoredSwap(id);
+    EXPECT_TRUE(alice.IsErrorMode());
+    const auto aliceFund = chains_->Transaction(CoinType::Orvelle, ChainValue(alice, "alice", "fund-txid"));
+    const auto bobFund = chains_->Transaction(CoinType::Bitcoin, ChainValue(bob, "bob", "fund-txid"));
+    const int64_t aliceFundFee = PaidFee(*chains_, CoinType::Orvelle, aliceFund);
+    const int64_t bobFundFee = PaidFee(*chains_, CoinType::Bitcoin, bobFund);
+    // Each wallet's balances as the spends that ended the swap leave them: `btcSpend` of Bob's
+    // contract, `orvSpend` of Alice's, each to the side its coins go to.
+    int64_t aliceBtc = 0;
+    int64_t aliceOrv = kStartOrv - kOrvAmount - aliceFundFee;
+    int64_t bobBtc = kStartBtc - kBtcAmount - bobFundFee;
+    int64_t bobOrv = 0;
+    if (!c.late) {
+        ASSERT_FALSE(ChainValue(alice, "alice", "redeem-txid").empty());
+        const auto redeem = chains_->Transaction(CoinType::Bitcoin, ChainValue(alice, "alice", "redeem-txid"));
+        EXPECT_EQ(redeem.inputs, (std::vector<std::pair<std::string, int>>{{bobFund.txid, 0}}));
+        EXPECT_TRUE(ChainValue(alice, "alice", "refund-txid").empty());
+        aliceBtc = kBtcAmount - PaidFee(*chains_, CoinType::Bitcoin, redeem);
+        ASSERT_FALSE(ChainValue(bob, "bob", "redeem-txid").empty());
+        const auto taken = chains_->Transaction(CoinType::Orvelle, ChainValue(bob, "bob", "redeem-txid"));
+        EXPECT_EQ(taken.inputs, (std::vector<std::pair<std::string, int>>{{aliceFund.txid, 0}}));
+        bobOrv = kOrvAmount - PaidFee(*chains_, CoinType::Orvelle, taken);
+    } else {
+        EXPECT_TRUE(ChainValue(alice, "alice", "redeem-txid").empty());
+        ASSERT_FALSE(ChainValue(alice, "alice", "refund-txid").empty());
+        const auto refund = chains_->Transaction(CoinType::Orvelle, ChainValue(alice, "alice", "refund-txid"));
+        EXPECT_EQ(refund.inputs, (std::vector<std::pair<std::string, int>>{{aliceFund.txid, 0}}));
+        aliceOrv += kOrvAmount - PaidFee(*chains_, CoinType::Orvelle, refund);
+        ASSERT_FALSE(ChainValue(bob, "bob", "refund-txid").empty());
+        const auto bobRefund = chains_->Transaction(CoinType::Bitcoin, ChainValue(bob, "bob", "refund-txid"));
+        EXPECT_EQ(bobRefund.inputs, (std::vector<std::pair<std::string, int>>{{bobFund.txid, 0}}));
+        bobBtc += kBtcAmount - PaidFee(*chains_, CoinType::Bitcoin, bobRefund);
+    }
+    EXPECT_TRUE(WaitForCondition(
+        [&] {
+            return taker_->Balance(CoinType::Bitcoin) == aliceBtc && taker_->Balance(CoinType::Orvelle) == aliceOrv &&
+                   maker_->Balance(CoinType::Bitcoin) == bobBtc && maker_->Balance(CoinType::Orvelle) == bobOrv;
+        },
+        std::chrono::seconds(60)))
+        << "Alice " << taker_->Balance(CoinType::Bitcoin) << " sat BTC, " << taker_->Balance(CoinType::Orvelle)
+        << " sat ORV; Bob " << maker_->Balance(CoinType::Bitcoin) << " sat BTC, " << maker_->Balance(CoinType::Orvelle)
+        << " sat ORV";
+}
+
+INSTANTIATE_TEST_SUITE_P(BtcOrvSwapCounterparty, AliceInErrorModeWithBobsContractVerified,
+                         // 50 s for her redeem once Bob funds; the late case waits for her lock.
+                         ::testing::Values(ErrorModeCase{"WhileBobsLockLeavesHerTime", false, 190, 70, 50},
+                                           ErrorModeCase{"OnceTooLittleOfBobsLockIsLeft", true, 120, 40, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Bob funds and his wallet closes; Alice redeems his contract meanwhile and Bob comes back after his
