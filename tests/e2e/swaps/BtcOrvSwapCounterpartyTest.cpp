@@ -423,7 +423,9 @@ TEST_P(AliceInErrorModeWithBobsContractVerified, RedeemsWhileBobsLockLeavesHerTi
     std::optional<CoinSwap> stopped = taker_->StoredSwap(id);
     ASSERT_TRUE(stopped);
     ASSERT_FALSE(stopped->IsErrorMode());
-    ASSERT_TRUE(ChainValue(*stopped, "alice", "redeem-tx-confirmations").empty());
+    // Nothing of her redeem is known to be out.
+    ASSERT_FALSE(core::swaps::coinswap::HasSectionKey(stopped->GetBlockchainState().data, "alice",
+                                                      "redeem-send-timestamp-ms"));
     core::statemachine::swaps::coinswap::v1::LegTransaction::Update(
         stopped->GetBlockchainState().data, "alice", core::statemachine::swaps::coinswap::v1::LegTransaction::kRedeem,
         [](auto& redeem) { redeem.ForgetSent(); });
