@@ -218,8 +218,11 @@ std::future<bool> MoneroAccount::OpenWallet(int64_t timeout_ms) {
 bool MoneroAccount::OpenWalletBody(int64_t timeout_ms) {
     CheckConnected();
     connected_.exchange(false);
+    // Whatever the process holds open is closed first. A process just started holds nothing and
+    // refuses the close ("No wallet file"): that is every start, not a failure to report.
     try {
-        (void)CloseWalletBody(timeout_ms);
+        (void)observer_->SendRequestWithTimeout<monero::rpcserver::CloseWalletRequest>(Recipient::RpcServer,
+                                                                                       timeout_ms);
     } catch (...) {
     }
     // A wallet that is not there yet is restored at once: the process's refusal to open it

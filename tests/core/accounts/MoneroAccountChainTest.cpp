@@ -406,8 +406,9 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
 // Closing the wallet as the program does on its way out, with both wallet processes running: each
 // stores its wallet and exits on one termination signal, no request waits for a process that is
 // going, and the close logs no error. A few rounds: the process aborted only when a second signal
-// reached it while it was storing.
-TEST_F(MoneroAccountChain, ACloseStoresTheWalletOnceAndLogsNoError) {
+// reached it while it was storing. Opening it, the first time (a restore) and again, logs no
+// error either: a fresh process holding no wallet yet is the normal start.
+TEST_F(MoneroAccountChain, AnOpenLogsNoErrorAndACloseStoresTheWalletOnceAndLogsNoError) {
     // The sizes of the log files, and what each got past a given size.
     const auto logSizes = [] {
         std::map<QString, qint64> sizes;
@@ -428,6 +429,7 @@ TEST_F(MoneroAccountChain, ACloseStoresTheWalletOnceAndLogsNoError) {
         return added;
     };
     for (int round = 0; round < 3; ++round) {
+        const auto opening = logSizes();
         auto wallet = OpenWallet();
         // The swaps' process runs while something holds it, as a swap's Monero step does.
         wallet->GetMoneroSwapsObserver()->HoldRpcServer();
@@ -436,6 +438,8 @@ TEST_F(MoneroAccountChain, ACloseStoresTheWalletOnceAndLogsNoError) {
         ASSERT_NE(account, nullptr);
         ASSERT_TRUE(SpinUntil([&] { return account->IsConnected() && account->GetCurrentAddress().has_value(); },
                               120000));
+        const QByteArray opened = loggedSince(opening);
+        EXPECT_FALSE(opened.contains(" ERROR ")) << "round " << round << ":\n" << opened.toStdString();
         monero::MoneroWalletRpcServer* swaps = wallet->GetMoneroSwapsObserver()->GetRpcServer();
         ASSERT_TRUE(SpinUntil([&] { return swaps->ProcessId() != 0; }, 60000));
         const std::vector<qint64> pids = {wallet->GetMoneroObserver()->GetRpcServer()->ProcessId(), swaps->ProcessId()};
