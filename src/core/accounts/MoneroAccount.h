@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -266,14 +267,23 @@ private:
     std::string RelayRequest(const std::string& metadata);
     // The wallet's record of `txid`, null JSON when it has none; std::runtime_error without answer.
     nlohmann::json FindTransferBody(const std::string& txid);
+    // The ids (lower case) of the transactions in the node's pool; std::runtime_error without
+    // answer.
+    std::set<std::string> NodePoolHashes();
     // Keeps the rows of a send whose outcome is unknown (SentPaymentItems), in the store, so that
     // the payment is listed with its recipients once it shows (ListUnsureSends), also after a
     // restart; the wallet itself has no record of a transaction whose relay got no answer.
     void RememberUnsureSend(const TransactionData& data);
     // Lists each remembered send the node's pool holds or the wallet has found in a block, with
-    // the recipients of its own record, and forgets it then, or a day after it was sent. Blocks
-    // on the node and the wallet; never throws.
+    // the recipients of its own record. It forgets one once it has left the pool for a block, or
+    // a day after it was sent when it never showed. Blocks on the node and the wallet; never
+    // throws.
     void ListUnsureSends();
+    // The remembered sends the node's pool holds and the wallet process does not know as its own,
+    // with what each took from the wallet (amount and fee, in atomic units), by transaction id in
+    // lower case. Empty when there is none, or when the node or the wallet does not answer.
+    // Blocks on both while the store holds such a send; never throws.
+    std::map<std::string, uint64_t> UnsureSendsInPool();
     // Asks the wallet which of the account's stored sent transfers not yet mined have a height,
     // and marks those rows mined at their time (ConfirmSentPayments). Blocks on the wallet
     // process; never throws.

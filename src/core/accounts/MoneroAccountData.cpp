@@ -4,6 +4,7 @@
 #include "core/accounts/MoneroAccount.h"
 
 #include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
 #include "app/utils/ThreadPool.h"
 #include "app/utils/ValueCache.h"
 #include "core/IWalletContext.h"
@@ -28,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include <limits>
+#include <map>
 
 namespace velkor::core::accounts {
 
@@ -75,15 +77,37 @@ Balance MoneroAccount::UpdateBalanceBody() {
     const nlohmann::json result = observer_->SendRequestWithTimeout<monero::rpcserver::GetBalanceRequest>(
         Recipient::RpcServer, kRequestTimeoutMs, 0, nlohmann::json::array({0}), false, false);
     Balance balance = monero::ReadMoneroBalance(result);
-    // Payments to the wallet still in the pool are in no part of the balance: shown as pending.
+    // The wallet process counts the pool's payments to it in its balance (not in its unlocked
+    // part): they are taken out of the locked rest and shown apart as pending, never as held.
     const monero::rpcserver::GetTransfersResponse pool =
         observer_->SendRequestWithTimeout<monero::rpcserver::GetTransfersRequest>(
             Recipient::RpcServer, kRequestTimeoutMs, false, false, false, false, true, false, std::nullopt,
             std::nullopt, 0, nlohmann::json::array(), false);
+    // A payment of this wallet whose relay got no answer is unknown to the process: it still
+    // counts the payment's inputs as unspent, and once it has read the pool, the change as a
+    // payment from someone else. While the pool holds it, what it spent comes off the unlocked
+    // part, and so does its change where the process counts it in its locked rest: the balance
+    // drops by the amount and fee, as for a payment the process knows. (Where the process has
+    // not read the change yet, the unlocked part is too high by it until the block: the process
+    // gives no way to tell the inputs' sum.)
+    const std::map<std::string, uint64_t> unsure = UnsureSendsInPool();
+    int256_t unlocked(balance.confirmed);
+    for (const auto& [txid, spent] : unsure) {
+        unlocked -= int256_t(spent);
+    }
     for (const auto& entry : pool.pool) {
+        if (unsure.count(utils::ToLower(entry.txid)) != 0) {
+            unlocked -= int256_t(entry.amount);
+            continue;
+        }
+        balance.unconfirmed -= int256_t(entry.amount);
         if (!entry.double_spend_seen) {
             balance.incoming += entry.amount;
         }
+    }
+    balance.confirmed = unlocked > 0 ? uint256_t(unlocked) : uint256_t(0);
+    if (balance.unconfirmed < 0) {
+        balance.unconfirmed = 0;
     }
     const std::optional<Balance> last = GetLastBalance();
     if (!last || *last != balance) {

@@ -30,6 +30,7 @@
 #include <set>
 #include <exception>
 #include <limits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -351,6 +352,20 @@ nlohmann::json ReadUnsureSends(database::IVelkorDatabase& database, const std::s
 
 }  // namespace
 
+std::set<std::string> MoneroAccount::NodePoolHashes() {
+    std::set<std::string> pool;
+    const nlohmann::json hashes =
+        observer_->SendRequestWithTimeout<monero::rpcserver::GetTransactionPoolHashesRequest>(Recipient::Daemon,
+                                                                                              kPoolLookupTimeoutMs)
+            .value("tx_hashes", nlohmann::json::array());
+    for (const auto& hash : hashes) {
+        if (hash.is_string()) {
+            pool.insert(utils::ToLower(hash.get<std::string>()));
+        }
+    }
+    return pool;
+}
+
 void MoneroAccount::RememberUnsureSend(const TransactionData& data) {
     try {
         const auto database = WalletContext()->GetDatabase();
@@ -360,11 +375,28 @@ void MoneroAccount::RememberUnsureSend(const TransactionData& data) {
         utils::LockGuard lock(unsure_sends_mutex_);
         nlohmann::json sends = ReadUnsureSends(*database, coin->coin_uid);
         const int64_t now = QDateTime::currentSecsSinceEpoch();
+        // The balance takes each one off while the pool holds it (UnsureSendsSpent): the wallet
+        // process counts its inputs as unspent and its change as a payment from someone else.
+        std::map<std::string, uint64_t> spent;
+        if (data.is_sweep && data.sweep_response &&
+            data.sweep_response->fee_list.size() == data.sweep_response->tx_hash_list.size() &&
+            data.sweep_response->amount_list.size() == data.sweep_response->tx_hash_list.size()) {
+            for (size_t i = 0; i < data.sweep_response->tx_hash_list.size(); ++i) {
+                spent[data.sweep_response->tx_hash_list[i]] =
+                    data.sweep_response->amount_list[i] + data.sweep_response->fee_list[i];
+            }
+        } else if (!data.is_sweep && data.transfer_response) {
+            spent[data.transfer_response->tx_hash] = data.transfer_response->amount + data.transfer_response->fee;
+        }
         for (const TxHistoryItem& row : SentPaymentItems(data).items) {
-            sends.push_back({{"txid", row.tx_hash},
-                             {"amount", row.amount},
-                             {"to", row.to.value_or(std::vector<std::string>())},
-                             {"since", now}});
+            nlohmann::json send = {{"txid", row.tx_hash},
+                                   {"amount", row.amount},
+                                   {"to", row.to.value_or(std::vector<std::string>())},
+                                   {"since", now}};
+            if (const auto found = spent.find(row.tx_hash); found != spent.end()) {
+                send["spent"] = found->second;
+            }
+            sends.push_back(std::move(send));
         }
         if (!database->SetUserData(UnsureSendsKey(coin->coin_uid), sends.dump())) {
             VLOG_WARN(log::Accounts) << "Send of unknown outcome not remembered";
@@ -386,16 +418,7 @@ void MoneroAccount::ListUnsureSends() {
             return;
         }
         CheckConnected();
-        std::set<std::string> pool;
-        const nlohmann::json hashes =
-            observer_->SendRequestWithTimeout<monero::rpcserver::GetTransactionPoolHashesRequest>(Recipient::Daemon,
-                                                                                                  kPoolLookupTimeoutMs)
-                .value("tx_hashes", nlohmann::json::array());
-        for (const auto& hash : hashes) {
-            if (hash.is_string()) {
-                pool.insert(utils::ToLower(hash.get<std::string>()));
-            }
-        }
+        const std::set<std::string> pool = NodePoolHashes();
         const int64_t now = QDateTime::currentSecsSinceEpoch();
         nlohmann::json kept = nlohmann::json::array();
         AddressHistory seen;
@@ -404,7 +427,12 @@ void MoneroAccount::ListUnsureSends() {
                 continue;
             }
             const std::string txid = send.at("txid").get<std::string>();
-            bool out = pool.count(utils::ToLower(txid)) != 0;
+            const bool pooled = pool.count(utils::ToLower(txid)) != 0;
+            if (pooled) {
+                // Still counted off the balance until its block, when the wallet knows it.
+                kept.push_back(send);
+            }
+            bool out = pooled;
             if (!out) {
                 const nlohmann::json transfer = FindTransferBody(txid);
                 out = transfer.is_object();
@@ -441,6 +469,45 @@ void MoneroAccount::ListUnsureSends() {
     } catch (const std::exception& e) {
         VLOG_VERBOSE(log::Accounts) << "Sends of unknown outcome left to a later look: " << e.what();
     }
+}
+
+std::map<std::string, uint64_t> MoneroAccount::UnsureSendsInPool() {
+    std::map<std::string, uint64_t> spent;
+    try {
+        const auto database = WalletContext()->GetDatabase();
+        if (!database) {
+            return spent;
+        }
+        {
+            utils::LockGuard lock(unsure_sends_mutex_);
+            for (const auto& send : ReadUnsureSends(*database, coin->coin_uid)) {
+                if (send.is_object() && send.value("txid", nlohmann::json()).is_string() &&
+                    send.value("spent", nlohmann::json()).is_number_unsigned()) {
+                    spent[utils::ToLower(send.at("txid").get<std::string>())] = send.at("spent").get<uint64_t>();
+                }
+            }
+        }
+        if (spent.empty()) {
+            return spent;
+        }
+        CheckConnected();
+        const std::set<std::string> pool = NodePoolHashes();
+        for (auto it = spent.begin(); it != spent.end();) {
+            bool keep = pool.count(it->first) != 0;
+            if (keep) {
+                // A process that learnt of it after all (a late answer, the same send made again)
+                // has taken its inputs off already.
+                const nlohmann::json transfer = FindTransferBody(it->first);
+                const std::string type = transfer.is_object() ? transfer.value("type", std::string()) : std::string();
+                keep = type != "pending" && type != "out";
+            }
+            it = keep ? std::next(it) : spent.erase(it);
+        }
+    } catch (const std::exception& e) {
+        VLOG_VERBOSE(log::Accounts) << "Sends of unknown outcome not looked for in the pool: " << e.what();
+        spent.clear();
+    }
+    return spent;
 }
 
 void MoneroAccount::ConfirmSentTransfers() {

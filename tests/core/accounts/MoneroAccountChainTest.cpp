@@ -682,10 +682,16 @@ protected:
 
 // A send whose relay got no answer: the wallet has no record of it, yet the node took it. It is
 // listed as soon as the node's pool holds it, with the recipient and amount the send recorded,
-// and keeps that recipient when the wallet later finds it mined without one.
+// and keeps that recipient when the wallet later finds it mined without one. Meanwhile the
+// wallet process counts the payment's inputs as unspent and its change as a payment from
+// someone else, in its balance: the balance shown still drops by the amount and fee at once, with
+// nothing pending.
 TEST_F(MoneroAccountLostAnswerChain, ASendOfUnknownOutcomeIsListedWithItsRecipientOnceThePoolHoldsIt) {
     ASSERT_NO_FATAL_FAILURE(OpenAndBuild(1200000000000));
     MoneroAccount* account = account_;
+    const auto shown = [&] { return ShowBalance(*account->GetCoin(), Await(account->UpdateBalance())); };
+    const ShownBalance before = shown();
+    ASSERT_EQ(before.pending, 0);
     const std::string recipient = built_.data.transfer_params->destinations.at(0).at("address").get<std::string>();
     const std::string txid = built_.data.transfer_response->tx_hash;
     forwarder_->SetRule([](const QJsonObject&) { return velkor::test::MoneroDaemonForwarder::Verdict::Lose; });
@@ -703,6 +709,15 @@ TEST_F(MoneroAccountLostAnswerChain, ASendOfUnknownOutcomeIsListedWithItsRecipie
         return pool.contains(QString::fromStdString(txid));
     };
     ASSERT_TRUE(inPool()) << "the node did not take the payment";
+    ShownBalance pooled;
+    EXPECT_TRUE(SpinUntil(
+        [&] {
+            pooled = shown();
+            return pooled.amount == before.amount - built_.data.total_amount;
+        },
+        30000))
+        << "shown " << pooled.amount << " (pending " << pooled.pending << "), held before " << before.amount;
+    EXPECT_EQ(pooled.pending, 0);
     const auto row = [&] {
         std::optional<TxHistoryItem> item;
         EXPECT_TRUE(wallet_->GetDatabase()->GetTxHistory(txid, item));
@@ -717,6 +732,7 @@ TEST_F(MoneroAccountLostAnswerChain, ASendOfUnknownOutcomeIsListedWithItsRecipie
 
     chain_->Mine(1);
     ASSERT_TRUE(SpinUntil([&] { return row() && row()->mined; }, 90000));
+    EXPECT_EQ(shown().amount, before.amount - built_.data.total_amount);
     // A pass of its own, once the account has its address again (it moves on after a payment).
     ASSERT_TRUE(SpinUntil(
         [&] {
