@@ -221,8 +221,11 @@ private:
     bool CheckSwapFeeKnown();
     std::optional<std::string> GetBuyLotSize() const;
     std::optional<std::string> GetSellLotSize() const;
-    // The available amount (confirmed + unconfirmed) of the coin in coin units as text; empty
-    // without a balance.
+    // What an order of the coin can spend now, in smallest units: the balance the side bar shows
+    // (this wallet's unmined sends and locks taken off, others' unmined payments left out) less
+    // its locked part; empty without a balance.
+    std::optional<uint256_t> SpendableUnits(const std::string& coinUid) const;
+    // SpendableUnits in coin units as text; empty without a balance.
     std::optional<std::string> AvailableText(const std::string& coinUid) const;
 
     // Placing.

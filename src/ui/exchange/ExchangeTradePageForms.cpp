@@ -7,6 +7,7 @@
 #include "app/utils/DecimalUtils.h"
 #include "app/wallet/Wallet.h"
 #include "core/accounts/IAccount.h"
+#include "core/accounts/ShownBalance.h"
 #include "core/assets/Asset.h"
 #include "core/coins/Coin.h"
 #include "core/currencies/CurrencyPair.h"
@@ -26,6 +27,8 @@
 #include <QStackedWidget>
 #include <QStringList>
 #include <QStyle>
+
+#include <algorithm>
 
 using velkor::utils::IsDecimalNumber;
 using velkor::utils::ParseFloat100;
@@ -98,15 +101,24 @@ bool ExchangeTradePage::GetPriceAndFactor(const velkor::widgets::PriceWidget* wi
     }
 }
 
-std::optional<std::string> ExchangeTradePage::AvailableText(const std::string& coinUid) const {
+std::optional<uint256_t> ExchangeTradePage::SpendableUnits(const std::string& coinUid) const {
     const auto found = balances.find(coinUid);
     if (found == balances.end() || !found->second.first) {
         return std::nullopt;
     }
-    const auto& [coin, balance] = found->second;
+    // Each account type fills the balance its own way (an Ethereum account's unconfirmed part is
+    // its whole pending balance): read as the side bar reads it.
+    const auto shown = velkor::core::accounts::ShowBalance(*found->second.first, found->second.second);
+    return shown.amount - std::min(shown.locked, shown.amount);
+}
+
+std::optional<std::string> ExchangeTradePage::AvailableText(const std::string& coinUid) const {
+    const auto units = SpendableUnits(coinUid);
+    if (!units) {
+        return std::nullopt;
+    }
     try {
-        const int256_t units = int256_t(balance.confirmed) + balance.unconfirmed;
-        return velkor::utils::ToString(coin->coin_value.FromSmallestUnits(units));
+        return velkor::utils::ToString(balances.at(coinUid).first->coin_value.FromSmallestUnits(*units));
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -383,18 +395,17 @@ void ExchangeTradePage::UpdateAvailableBalances() {
     const std::pair<QLabel*, const CoinPtr&> labels[] = {{forms_ui->buy_available_balance_label, quote_coin},
                                                          {forms_ui->sell_available_balance_label, base_coin}};
     for (const auto& [label, shown] : labels) {
-        const auto entry = balances.find(shown->coin_uid);
-        if (entry == balances.end() || !entry->second.first) {
+        const auto units = SpendableUnits(shown->coin_uid);
+        if (!units) {
             // Shown as missing like every other unknown value, with the reason on the tool tip;
             // an empty field read as a layout fault and a zero would be a false amount.
             label->setText(QStringLiteral("-"));
             label->setToolTip(tr("The %1 balance is not known yet").arg(QString::fromStdString(shown->code)));
             continue;
         }
-        const auto& [coin, balance] = entry->second;
-        const float100_t confirmed = coin->coin_value.FromSmallestUnits(balance.confirmed);
-        label->setText(QString::fromStdString(velkor::utils::DecimalToString(confirmed, 8, false)));
-        label->setToolTip(QString::fromStdString(coin->coin_value.ToString(confirmed)));
+        const float100_t spendable = shown->coin_value.FromSmallestUnits(*units);
+        label->setText(QString::fromStdString(velkor::utils::DecimalToString(spendable, 8, false)));
+        label->setToolTip(QString::fromStdString(shown->coin_value.ToString(spendable)));
     }
 }
 

@@ -145,6 +145,51 @@ TEST(ExchangeTradePage, TheFormsValidateAmountsAgainstMinimaAndTheSpendableBalan
     EXPECT_EQ(error, "Above your balance of 0.5 XMR");
 }
 
+// What a form offers and checks an order against is what the account can spend now, read as the
+// side bar reads it: this wallet's unmined sends are taken off, and neither others' unmined
+// payments, nor a Monero change still locked, nor an Ethereum account's pending state (which is
+// its whole balance) a second time count as spendable.
+TEST(ExchangeTradePage, TheFormsOfferWhatTheAccountCanSpendNowAsTheSideBarShowsIt) {
+    struct Case {
+        const char* what;
+        const char* pair;
+        TestAccount* Page::*account;
+        Balance balance;
+        const char* shown;  // the sell side's available balance
+        const char* price;
+        const char* amount;  // sold: one above what can be spent
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"BTC after its own unmined send", "BTC/USDT", &Page::btc, Balance{100000000, -30002000, 0}, "0.69998000",
+         "100000", "0.7", "Above your balance of 0.69998 BTC"},
+        {"BTC with another's unmined payment", "BTC/USDT", &Page::btc, Balance{50000000, 30000000, 30000000},
+         "0.50000000", "100000", "0.6", "Above your balance of 0.5 BTC"},
+        {"ETH at the latest block and the pending state", "ETH/BTC", &Page::eth,
+         Balance{5000000000000000000ULL, int256_t(5000000000000000000ULL), 0}, "5.00000000", "0.05", "6",
+         "Above your balance of 5 ETH"},
+        {"XMR with its change locked", "XMR/BTC", &Page::xmr, Balance{1000000000000ULL, 500000000000LL, 0},
+         "1.00000000", "0.005", "1.2", "Above your balance of 1 XMR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page p;
+        p.Select(c.pair);
+        auto* label = p.Child<QLabel>("sell_available_balance_label");
+        bool arrived = false;
+        for (int attempt = 0; attempt < 5 && !arrived; ++attempt) {
+            (p.*c.account)->EmitBalanceFromPool(c.balance);
+            arrived = WaitUntil([&] { return label->text() == c.shown; }, 2000);
+        }
+        EXPECT_TRUE(arrived) << "shown " << label->text().toStdString();
+        p.Child<PriceWidget>("sell_price_edit")->SetLimitPriceText(c.price);
+        p.Child<InputLineEdit>("sell_amount_line_edit")->setText(c.amount);
+        std::optional<std::string> error;
+        EXPECT_FALSE(p.page->ValidateSellForm(error));
+        EXPECT_EQ(error, std::optional<std::string>(c.reason));
+    }
+}
+
 // Each side shows the balance of its own paying coin once that account has answered, whatever the
 // other account of the pair does; a balance no read has brought is shown as missing, never as the
 // amount the side showed for the pair before.
@@ -527,11 +572,12 @@ TEST(ExchangeTradePage, AMoneroPairWithAnEthereumAssetIsRefusedWhileNoSwapContra
         QApplication::processEvents();
         Page p;
         p.w.window.show();
-        // Enough of every coin for each order below.
+        // Enough of every coin for each order below; an Ethereum account's pending state holds
+        // its whole balance.
         p.xmr->EmitBalanceFromPool(Balance{5000000000000ULL, 0});
         p.btc->EmitBalanceFromPool(Balance{10000000, 0});
-        p.eth->EmitBalanceFromPool(Balance{5000000000000000000ULL, 0});
-        p.usdt->EmitBalanceFromPool(Balance{1000000000, 0});
+        p.eth->EmitBalanceFromPool(Balance{5000000000000000000ULL, int256_t(5000000000000000000ULL)});
+        p.usdt->EmitBalanceFromPool(Balance{1000000000, 1000000000});
         for (const Case& c : cases) {
             SCOPED_TRACE(c.pair);
             p.Select(c.pair);
