@@ -68,10 +68,12 @@ void MatchNegotiator::OnMatchCandidatesCreated(std::vector<MatchCandidate> candi
     if (candidates.empty() || !candidates.front().takerOrder) {
         return;
     }
+    // A match is the normal course of an order: an info line naming the orders, not a warning.
     for (const MatchCandidate& candidate : candidates) {
-        VLOG_WARN(velkor::log::OrderService) << "Match candidate: " << candidate.makerOrder.get() << " "
-                                             << candidate.takerOrder.get() << " " << candidate.matchAmount << " "
-                                             << candidate.matchPrice;
+        VLOG_INFO(velkor::log::OrderService)
+            << "Match candidate: maker order " << (candidate.makerOrder ? candidate.makerOrder->GetId() : "-")
+            << ", taker order " << (candidate.takerOrder ? candidate.takerOrder->GetId() : "-") << ", amount "
+            << candidate.matchAmount << " at " << candidate.matchPrice;
     }
     const core::orders::OrderPtr own = candidates.front().takerOrder;
     FindOrCreateController(own)->ProcessMatchGroup(std::move(candidates));
