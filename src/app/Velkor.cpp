@@ -137,10 +137,11 @@ Velkor::Velkor(QObject* parent) : QObject(parent) {
     SetNetworkAccessManager(network);
     network->clearAccessCache();
     network->clearConnectionCache();
-    // The quotes come from the endpoints of the last wallet until a wallet is opened.
+    // The quotes come from the endpoints of the last wallet until a wallet is opened; a first
+    // start has none.
     core::quotes::QuotesManager* quotes = core::quotes::QuotesManager::Instance();
-    {
-        config::VelkorConfigurator last(LastWalletIdText());
+    if (const std::string lastId = LastWalletIdText(); !lastId.empty()) {
+        config::VelkorConfigurator last(lastId);
         nlohmann::json config;
         if (last.GetConfig(config)) {
             core::wallet::ApplyMarketDataSettings(config::VelkorConfigurator::GetMarketDataSettings(config), *quotes);
@@ -571,6 +572,10 @@ void Velkor::InitLanguage() {
 }
 
 uint8_t Velkor::ConfiguredLogSeverity(const std::string& walletId) {
+    // A first start has no wallet yet, so no configuration to read.
+    if (walletId.empty()) {
+        return kDefaultLogSeverity;
+    }
     config::VelkorConfigurator configurator(walletId);
     nlohmann::json config;
     if (!configurator.GetConfig(config)) {

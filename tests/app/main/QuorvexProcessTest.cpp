@@ -145,8 +145,10 @@ TEST(QuorvexProcess, StartsIdlesQuietlyAppendsToItsLogsAndQuitsInOrder) {
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     EXPECT_TRUE(text.startsWith("line of an earlier run\n"));
-    // A first start has no wallets index yet: that is normal, and no error.
+    // A first start has no wallets index and no wallet whose configuration it could read yet:
+    // that is normal, and no error.
     EXPECT_FALSE(text.contains("wallets.data")) << text.toStdString();
+    EXPECT_FALSE(text.contains(" ERROR ")) << text.toStdString();
 }
 
 TEST(QuorvexProcess, ASecondCopyForTheSameLockLeavesWithinOneSecondWithoutAWindow) {
