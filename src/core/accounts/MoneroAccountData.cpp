@@ -159,7 +159,7 @@ AddressHistory MoneroAccount::UpdateHistoryBody() {
     const std::optional<uint64_t> start = GetMinMaxBlockHeight(database);
     const monero::rpcserver::GetTransfersResponse transfers =
         observer_->SendRequestWithTimeout<monero::rpcserver::GetTransfersRequest>(
-            Recipient::RpcServer, kRequestTimeoutMs, true, true, false, false, false, true, start, std::nullopt, 0,
+            Recipient::RpcServer, kRequestTimeoutMs, true, true, false, false, true, true, start, std::nullopt, 0,
             nlohmann::json::array(), false);
     const std::optional<std::string> address = GetCurrentAddress();
     if (!address || address->empty()) {
@@ -201,10 +201,29 @@ void MoneroAccount::UpdateHistoryXmr(const monero::rpcserver::GetTransfersRespon
         VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         return;
     }
-    if (!database->AddOrUpdateXmrTransfers(transfers)) {
+    // The pool's payments to the wallet are listed at once, not mined; the store of transfers
+    // keeps only what the chain holds, whose heights the next pass starts from.
+    monero::rpcserver::GetTransfersResponse mined = transfers;
+    mined.pool.clear();
+    if (!database->AddOrUpdateXmrTransfers(mined)) {
         VLOG_ERROR(log::Database) << "Failed to add or update XMR transfers";
     }
-    builder.AddXmrTransfers(coin, transfers);
+    monero::rpcserver::GetTransfersResponse listed = transfers;
+    if (!listed.pool.empty()) {
+        // The change of a payment of this wallet that the process does not know as its own (its
+        // relay got no answer) comes as a payment to it: the payment's row stays as sent. So do
+        // payments the pool saw spent elsewhere.
+        const std::map<std::string, uint64_t> unsure = UnsureSendsInPool();
+        std::erase_if(listed.pool, [&](const monero::rpcserver::TransferEntry& entry) {
+            if (entry.double_spend_seen || unsure.count(utils::ToLower(entry.txid)) != 0) {
+                return true;
+            }
+            std::optional<TxHistoryItem> stored;
+            return database->GetTxHistory(entry.txid, stored) && stored && stored->coin_uid == coin->coin_uid &&
+                   stored->direction == 1;
+        });
+    }
+    builder.AddXmrTransfers(coin, listed);
     AddressHistory history = builder.GetHistory();
     // A wallet that did not relay a payment itself (its relay got no answer) knows no recipient
     // of it: the row keeps the recipients the send recorded.
