@@ -279,11 +279,16 @@ private:
     // a day after it was sent when it never showed. Blocks on the node and the wallet; never
     // throws.
     void ListUnsureSends();
+    // A remembered send: what it took from the wallet (amount and fee, in atomic units) and the
+    // key images of the outputs it spent.
+    struct UnsureSend {
+        uint64_t spent = 0;
+        std::vector<std::string> key_images;
+    };
     // The remembered sends the node's pool holds and the wallet process does not know as its own,
-    // with what each took from the wallet (amount and fee, in atomic units), by transaction id in
-    // lower case. Empty when there is none, or when the node or the wallet does not answer.
-    // Blocks on both while the store holds such a send; never throws.
-    std::map<std::string, uint64_t> UnsureSendsInPool();
+    // by transaction id in lower case. Empty when there is none, or when the node or the wallet
+    // does not answer. Blocks on both while the store holds such a send; never throws.
+    std::map<std::string, UnsureSend> UnsureSendsInPool();
     // Asks the wallet which of the account's stored sent transfers not yet mined have a height,
     // and marks those rows mined at their time (ConfirmSentPayments). Blocks on the wallet
     // process; never throws.

@@ -22,6 +22,7 @@
 #include "core/monero/rpcserver/GetTransfersRequest.h"
 #include "core/monero/rpcserver/GetVersionRequest.h"
 #include "core/monero/rpcserver/GetWalletHeightRequest.h"
+#include "core/monero/rpcserver/IncomingTransfersRequest.h"
 #include "core/monero/rpcserver/RecordFields.h"
 
 #include <QScopeGuard>
@@ -30,6 +31,7 @@
 
 #include <limits>
 #include <map>
+#include <set>
 
 namespace velkor::core::accounts {
 
@@ -83,26 +85,71 @@ Balance MoneroAccount::UpdateBalanceBody() {
         observer_->SendRequestWithTimeout<monero::rpcserver::GetTransfersRequest>(
             Recipient::RpcServer, kRequestTimeoutMs, false, false, false, false, true, false, std::nullopt,
             std::nullopt, 0, nlohmann::json::array(), false);
-    // A payment of this wallet whose relay got no answer is unknown to the process: it still
-    // counts the payment's inputs as unspent, and once it has read the pool, the change as a
-    // payment from someone else. While the pool holds it, what it spent comes off the unlocked
-    // part, and so does its change where the process counts it in its locked rest: the balance
-    // drops by the amount and fee, as for a payment the process knows. (Where the process has
-    // not read the change yet, the unlocked part is too high by it until the block: the process
-    // gives no way to tell the inputs' sum.)
-    const std::map<std::string, uint64_t> unsure = UnsureSendsInPool();
+    // A payment of this wallet whose relay got no answer is unknown to the process as its own.
+    // Depending on what it has read of the pool since, it counts the outputs the payment spent as
+    // unspent or as spent, and the change as a payment from someone else or not at all. While the
+    // pool holds the payment, the outputs it spent (found by their key images) come off the
+    // unlocked part where the process still counts them, and the change (what they held less the
+    // amount and fee) is in the locked rest once, as for a payment the process knows.
+    const std::map<std::string, UnsureSend> unsure = UnsureSendsInPool();
     int256_t unlocked(balance.confirmed);
-    for (const auto& [txid, spent] : unsure) {
-        unlocked -= int256_t(spent);
+    std::map<std::string, std::pair<uint64_t, bool>> outputs;  // key image: amount, spent
+    if (!unsure.empty()) {
+        try {
+            const nlohmann::json incoming =
+                observer_->SendRequestWithTimeout<monero::rpcserver::IncomingTransfersRequest>(
+                    Recipient::RpcServer, kRequestTimeoutMs, "all", 0)
+                    .value("transfers", nlohmann::json::array());
+            for (const auto& output : incoming) {
+                const std::optional<uint64_t> amount = Number(output, "amount");
+                if (amount && output.value("key_image", nlohmann::json()).is_string()) {
+                    outputs[utils::ToLower(output.at("key_image").get<std::string>())] = {
+                        *amount, output.value("spent", false)};
+                }
+            }
+        } catch (const std::exception& e) {
+            VLOG_VERBOSE(log::Accounts) << "Outputs of a send of unknown outcome not read: " << e.what();
+        }
     }
+    std::set<std::string> changeListed;
     for (const auto& entry : pool.pool) {
-        if (unsure.count(utils::ToLower(entry.txid)) != 0) {
-            unlocked -= int256_t(entry.amount);
+        const std::string txid = utils::ToLower(entry.txid);
+        if (unsure.count(txid) != 0) {
+            changeListed.insert(txid);
             continue;
         }
         balance.unconfirmed -= int256_t(entry.amount);
         if (!entry.double_spend_seen) {
             balance.incoming += entry.amount;
+        }
+    }
+    for (const auto& [txid, send] : unsure) {
+        int256_t held = 0;
+        bool known = !send.key_images.empty();
+        for (const std::string& image : send.key_images) {
+            const auto output = outputs.find(utils::ToLower(image));
+            if (output == outputs.end()) {
+                known = false;
+                break;
+            }
+            held += output->second.first;
+            if (!output->second.second) {
+                unlocked -= int256_t(output->second.first);
+            }
+        }
+        if (!known) {
+            // Outputs not told apart (a send remembered without them): taken off as the amount
+            // and fee, with a change the process counts as someone else's payment.
+            unlocked -= int256_t(send.spent);
+            for (const auto& entry : pool.pool) {
+                if (utils::ToLower(entry.txid) == txid) {
+                    unlocked -= int256_t(entry.amount);
+                }
+            }
+            continue;
+        }
+        if (changeListed.count(txid) == 0 && held > int256_t(send.spent)) {
+            balance.unconfirmed += held - int256_t(send.spent);
         }
     }
     balance.confirmed = unlocked > 0 ? uint256_t(unlocked) : uint256_t(0);
@@ -213,7 +260,7 @@ void MoneroAccount::UpdateHistoryXmr(const monero::rpcserver::GetTransfersRespon
         // The change of a payment of this wallet that the process does not know as its own (its
         // relay got no answer) comes as a payment to it: the payment's row stays as sent. So do
         // payments the pool saw spent elsewhere.
-        const std::map<std::string, uint64_t> unsure = UnsureSendsInPool();
+        const std::map<std::string, UnsureSend> unsure = UnsureSendsInPool();
         std::erase_if(listed.pool, [&](const monero::rpcserver::TransferEntry& entry) {
             if (entry.double_spend_seen || unsure.count(utils::ToLower(entry.txid)) != 0) {
                 return true;

@@ -377,16 +377,20 @@ void MoneroAccount::RememberUnsureSend(const TransactionData& data) {
         const int64_t now = QDateTime::currentSecsSinceEpoch();
         // The balance takes each one off while the pool holds it (UnsureSendsSpent): the wallet
         // process counts its inputs as unspent and its change as a payment from someone else.
-        std::map<std::string, uint64_t> spent;
+        std::map<std::string, UnsureSend> spent;
         if (data.is_sweep && data.sweep_response &&
             data.sweep_response->fee_list.size() == data.sweep_response->tx_hash_list.size() &&
             data.sweep_response->amount_list.size() == data.sweep_response->tx_hash_list.size()) {
             for (size_t i = 0; i < data.sweep_response->tx_hash_list.size(); ++i) {
-                spent[data.sweep_response->tx_hash_list[i]] =
-                    data.sweep_response->amount_list[i] + data.sweep_response->fee_list[i];
+                UnsureSend& send = spent[data.sweep_response->tx_hash_list[i]];
+                send.spent = data.sweep_response->amount_list[i] + data.sweep_response->fee_list[i];
+                if (i < data.sweep_response->spent_key_images_list.size()) {
+                    send.key_images = data.sweep_response->spent_key_images_list[i].key_images;
+                }
             }
         } else if (!data.is_sweep && data.transfer_response) {
-            spent[data.transfer_response->tx_hash] = data.transfer_response->amount + data.transfer_response->fee;
+            spent[data.transfer_response->tx_hash] = {data.transfer_response->amount + data.transfer_response->fee,
+                                                      data.transfer_response->spent_key_images};
         }
         for (const TxHistoryItem& row : SentPaymentItems(data).items) {
             nlohmann::json send = {{"txid", row.tx_hash},
@@ -394,7 +398,8 @@ void MoneroAccount::RememberUnsureSend(const TransactionData& data) {
                                    {"to", row.to.value_or(std::vector<std::string>())},
                                    {"since", now}};
             if (const auto found = spent.find(row.tx_hash); found != spent.end()) {
-                send["spent"] = found->second;
+                send["spent"] = found->second.spent;
+                send["key-images"] = found->second.key_images;
             }
             sends.push_back(std::move(send));
         }
@@ -471,8 +476,8 @@ void MoneroAccount::ListUnsureSends() {
     }
 }
 
-std::map<std::string, uint64_t> MoneroAccount::UnsureSendsInPool() {
-    std::map<std::string, uint64_t> spent;
+std::map<std::string, MoneroAccount::UnsureSend> MoneroAccount::UnsureSendsInPool() {
+    std::map<std::string, UnsureSend> spent;
     try {
         const auto database = WalletContext()->GetDatabase();
         if (!database) {
@@ -483,7 +488,13 @@ std::map<std::string, uint64_t> MoneroAccount::UnsureSendsInPool() {
             for (const auto& send : ReadUnsureSends(*database, coin->coin_uid)) {
                 if (send.is_object() && send.value("txid", nlohmann::json()).is_string() &&
                     send.value("spent", nlohmann::json()).is_number_unsigned()) {
-                    spent[utils::ToLower(send.at("txid").get<std::string>())] = send.at("spent").get<uint64_t>();
+                    UnsureSend& entry = spent[utils::ToLower(send.at("txid").get<std::string>())];
+                    entry.spent = send.at("spent").get<uint64_t>();
+                    for (const auto& image : send.value("key-images", nlohmann::json::array())) {
+                        if (image.is_string()) {
+                            entry.key_images.push_back(image.get<std::string>());
+                        }
+                    }
                 }
             }
         }
