@@ -1886,6 +1886,91 @@ TEST_P(XmrBtcTransactionsChain, BobsRedeemOfALockAReorganisationTookAwayEndsTheS
     EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == 0; }, 30000));
 }
 
+// The same reorganisation as above takes Alice's lock away for good wherever she stands after it was
+// seen at depth: waiting for Bob's Monero lock, scanning for his redeem, waiting for her cancel to be
+// mined, sending her refund or waiting for it to be mined (against Bob's punish). Each wait used to go
+// on until the first lock and then send a cancel refused for ever, or send and wait for a cancel or
+// refund that could never be mined, with the swap's keys held. Now each ends once the lock has stayed
+// away a minute, where its deadline row leads (the waits before the cancel through the cancel), the
+// swap's log says so once, and error mode ends the swap: nothing of Alice's can move any more.
+TEST_P(XmrBtcTransactionsChain, AlicesWaitsOnALockAReorganisationTookAwayEndTheSwap) {
+    struct Place {
+        const char* name;
+        bool secretSent;  // Bob's Monero recorded as locked and Alice's secret handed over
+        bool pastBothLocks;
+        // Alice's steps from her wait for Bob's verdict, run before the reorganisation, each with
+        // blocks mined after it.
+        std::vector<std::pair<const char*, int>> before;
+        // Her steps after it, one a look apart by the swap's clock, and where each leaves her.
+        std::vector<std::pair<const char*, const char*>> after;
+    };
+    const std::vector<Place> places = {
+        {"waiting for Bob's Monero lock", false, false, {},
+         {{"btc-fund-wait-verify", "btc-fund-wait-verify"},
+          {"btc-fund-wait-verify", "btc-cancel-send"},
+          {"btc-cancel-send", "btc-cancel-error"}}},
+        {"scanning for Bob's redeem", true, false, {},
+         {{"btc-redeem-scan", "btc-redeem-wait"}, {"btc-redeem-wait", "btc-cancel-send"}, {"btc-cancel-send", "btc-cancel-error"}}},
+        {"waiting for her cancel", false, true, {{"btc-fund-wait-verify", 0}, {"btc-cancel-send", 1}},
+         {{"btc-cancel-wait-confirm", "btc-cancel-wait-confirm"}, {"btc-cancel-wait-confirm", "btc-cancel-error"}}},
+        {"sending her refund", false, true,
+         {{"btc-fund-wait-verify", 0}, {"btc-cancel-send", 6}, {"btc-cancel-wait-confirm", 0}, {"btc-cancel-success", 0}},
+         {{"btc-refund-send", "btc-refund-send"}, {"btc-refund-send", "btc-refund-error"}}},
+        {"waiting for her refund", false, true,
+         {{"btc-fund-wait-verify", 0},
+          {"btc-cancel-send", 6},
+          {"btc-cancel-wait-confirm", 0},
+          {"btc-cancel-success", 0},
+          {"btc-refund-send", 1}},
+         {{"btc-refund-wait-confirm", "btc-refund-wait-confirm"}, {"btc-refund-wait-confirm", "btc-refund-error"}}},
+    };
+    OpenWallet(json::object(), kOwnCoinsPhrase);
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        if (place.secretSent) {
+            BobAtHisRedeem();
+        } else {
+            LockWithSecretsKept();
+        }
+        Side& alice = *alice_;
+        const json& aliceChain = alice.swap->GetBlockchainState().data;
+        const int64_t base = place.pastBothLocks ? kPastBothLocks : 0;
+        ClockAhead(base);
+        for (size_t step = 0; step < place.before.size(); ++step) {
+            const auto [name, blocks] = place.before[step];
+            const std::string next = step + 1 < place.before.size() ? place.before[step + 1].first : place.after[0].first;
+            ASSERT_EQ(alice.Run(name), next);
+            if (blocks > 0) {
+                Chain().Mine(blocks);
+            }
+        }
+        const std::string lockTxid = Text(aliceChain, "alice", "fund-txid");
+        ASSERT_EQ(lockTxid.size(), 64u);
+
+        const int depth =
+            client_->Result("blockchain.transaction.get", {paid_txid_, true}).toObject().value("confirmations").toInt();
+        ASSERT_GT(depth, 1);
+        Chain().Reorganise(depth, depth + 1, QStringList{Chain().MinerRespend(paid_txid_)});
+        EXPECT_TRUE(client_->Call("blockchain.transaction.get", {QString::fromStdString(lockTxid)}).isError);
+        // Missing at the first look, gone at the next, a minute later by the swap's clock.
+        for (size_t look = 0; look < place.after.size(); ++look) {
+            ClockAhead(base + 31 + 69 * int64_t(look));
+            EXPECT_EQ(alice.Run(place.after[look].first), place.after[look].second) << "look " << look;
+        }
+        ClockAhead(base + 400);
+        EXPECT_EQ(alice.Run("process-error-state"), "swap-keys-free");
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+        const auto& logs = alice.swap->GetSwapLogs();
+        EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                                [](const auto& entry) {
+                                    return entry.log.find("lock is no longer on the chain") != std::string::npos;
+                                }),
+                  1);
+        // The wallet holds none of the payment, nor anything the swap built on it.
+        EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == 0; }, 30000));
+    }
+}
+
 // Bob's redeem shows Alice his Monero share, so it must be mined before her cancel can be: once less
 // than a quarter of her first lock is left he sends none, neither a first one nor one recorded and
 // refused, and turns to the cancel, which goes out once the lock has passed. A redeem the node

@@ -266,7 +266,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitConfirm() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitVerify() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
-            if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+            if (xmrbtc::FirstLockPassedOrLockGone(state)) {
                 return xmrbtc::TurnToCancel(state, states::xmrbtc::kBtcCancelSend);
             }
             nlohmann::json data;
@@ -287,7 +287,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitVerify() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWait() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
-            if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+            if (xmrbtc::FirstLockPassedOrLockGone(state)) {
                 return xmrbtc::TurnToCancel(state, states::xmrbtc::kBtcCancelSend);
             }
             nlohmann::json data;

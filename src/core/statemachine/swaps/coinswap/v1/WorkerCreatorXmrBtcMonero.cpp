@@ -670,7 +670,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWaitConfirm() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWaitVerify() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kXmrFundError, [&] {
-            if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+            if (xmrbtc::FirstLockPassedOrLockGone(state)) {
                 return xmrbtc::TurnToCancel(state, states::xmrbtc::kXmrCancelSend);
             }
             nlohmann::json data;
@@ -695,7 +695,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWaitVerify() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundVerify() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
-            if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+            if (xmrbtc::FirstLockPassedOrLockGone(state)) {
                 xmrbtcmonero::DropLockCheckWallet(state);
                 return xmrbtc::TurnToCancel(state, states::xmrbtc::kBtcCancelSend);
             }

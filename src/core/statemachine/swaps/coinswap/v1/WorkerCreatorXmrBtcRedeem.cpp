@@ -109,12 +109,13 @@ bool TakeRedeem(IState& state, BitcoinAccount& account, const TransactionVerbose
     return false;
 }
 
-// Alice turns to her cancel once her first lock passed, unless Bob's redeem is known: then the
-// lock output is his and only the Monero is left to take.
+// Alice turns to her cancel once her first lock passed, or her lock is gone for good and no redeem
+// of it can come, unless Bob's redeem is known: then the lock output is his and only the Monero is
+// left to take.
 bool CheckRedeemLocktime(IState& state, bool& moved) {
     const nlohmann::json known = GetJsonValue(SwapOf(state).GetBlockchainState().data, "bob", "redeem-txid");
     if ((known.is_string() && !known.get_ref<const std::string&>().empty()) ||
-        !WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+        !xmrbtc::FirstLockPassedOrLockGone(state)) {
         return false;
     }
     moved = xmrbtc::TurnToCancel(state, states::xmrbtc::kBtcCancelSend);

@@ -157,6 +157,10 @@ bool WaitCancelConfirmed(IState& state, const std::string& own, const char* erro
             if (!poll.known && outrun && outrun(state, *account)) {
                 return WorkerCreatorXmrBtc().SetNextState(state, outrunState, std::string("Redeeming"));
             }
+            // A cancel of a lock a reorganisation took away with its inputs can never be mined.
+            if (!poll.known && xmrbtc::LockGone(state, *account)) {
+                return state.SetNextState(error);
+            }
             return false;
         }
         // The second lock counts from the cancel's block: without its start the steps after this
@@ -249,9 +253,14 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSend() const {
                 return false;
             }
             // Refused before the first lock passed: tried again on the next round, unless the
-            // cancel itself is what the chain has. Refused for a lock output already spent by
-            // another: Bob redeemed, which leaves the Monero to Alice, so she looks for his redeem.
+            // cancel itself is what the chain has. Refused for a lock a reorganisation took away
+            // with its inputs: refused for ever, and nothing of the swap can move any more. Refused
+            // for a lock output already spent by another: Bob redeemed, which leaves the Monero to
+            // Alice, so she looks for his redeem.
             if (!outcome.sent && !btcbtc::MarkSentIfKnown(state, *account, "alice", xmrbtcrefund::kCancel)) {
+                if (xmrbtc::LockGone(state, *account)) {
+                    return state.SetNextState(states::xmrbtc::kBtcCancelError);
+                }
                 if (outcome.spent_inputs || xmrbtcrefund::LockSpentElsewhere(state, *account)) {
                     btcbtc::DropRecorded(state, "alice", xmrbtcrefund::kCancel);
                     return state.SetNextState(states::xmrbtc::kBtcRedeemScan);
@@ -342,8 +351,16 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSend() const {
                 // Refused, the refund is tried again while the cancel output is unspent, also
                 // after the second lock: until Bob punishes the output is hers. Whether he did is
                 // read from the output, whatever words the node refused the refund with.
-                if (btcbtc::MarkSentIfKnown(state, *account, "alice", LegTransaction::kRefund) ||
-                    !xmrbtcrefund::PunishTookTheCancel(state, *account)) {
+                if (btcbtc::MarkSentIfKnown(state, *account, "alice", LegTransaction::kRefund)) {
+                    HelperOf(state).UpdateDatabase(swap);
+                    return false;
+                }
+                // The cancel output is gone with the lock a reorganisation took away with its
+                // inputs: no refund of it can ever be mined.
+                if (xmrbtc::LockGone(state, *account)) {
+                    return state.SetNextState(states::xmrbtc::kBtcRefundError);
+                }
+                if (!xmrbtcrefund::PunishTookTheCancel(state, *account)) {
                     HelperOf(state).UpdateDatabase(swap);
                     return false;
                 }
@@ -370,10 +387,14 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundWaitConfirm() const {
                 xmrbtc::LiftSpendIfLate(state, *account, LegTransaction::kRefund);
             }
             // A refund that Bob's punish outran can never confirm: its wait ends in the error mode,
-            // which finds the punish recorded and stops.
+            // which finds the punish recorded and stops. Nor can one of a lock a reorganisation
+            // took away with its inputs: the error mode then ends the swap.
             return xmrbtc::WaitBtcConfirmed(state, LegTransaction::kRefund, xmrbtc::RefundConfirmations(state, false),
                                             "btc-refund-send", "refund-txid", states::xmrbtc::kBtcRefundError,
-                                            states::xmrbtc::kBtcRefundSuccess, xmrbtcrefund::PunishTookTheCancel);
+                                            states::xmrbtc::kBtcRefundSuccess, [](IState& s, BitcoinAccount& account) {
+                                                return xmrbtcrefund::PunishTookTheCancel(s, account) ||
+                                                       xmrbtc::LockGone(s, account);
+                                            });
         });
     };
 }

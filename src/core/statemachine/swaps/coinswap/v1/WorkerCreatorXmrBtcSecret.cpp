@@ -24,9 +24,10 @@ using velkor::core::swaps::coinswap::SwapLog;
 namespace xmrbtcsecret {
 namespace {
 
-// True, having moved on, when the first lock time passed before the exchange ended.
+// True, having moved on, when the first lock time passed before the exchange ended, or Alice's lock
+// is gone for good.
 bool CancelIfLate(IState& state, const char* cancelState, bool& moved) {
-    if (!WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+    if (!xmrbtc::FirstLockPassedOrLockGone(state)) {
         return false;
     }
     moved = xmrbtc::TurnToCancel(state, cancelState);

@@ -356,8 +356,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::ProcessErrorState() const {
                 run(X::kBtcRedeemScan);
             }
             // A lock a reorganisation took away with its inputs holds nothing any more: no redeem,
-            // cancel, refund or punish of it can be mined, and the swap ends.
-            if (has("lock-gone-ms")) {
+            // cancel, refund or punish of it can be mined, and the swap ends. Only an Alice who
+            // took Bob's share before still has the shared Monero to sweep.
+            if (has("lock-gone-ms") && !(alice && taken())) {
                 finish = true;
             } else if (!alice && has("punish-txid")) {
                 has("punish-tx-confirmations") ? void(finish = true) : run(X::kXmrPunishWaitConfirm);

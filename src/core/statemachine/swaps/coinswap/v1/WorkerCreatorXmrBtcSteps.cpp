@@ -370,6 +370,19 @@ bool LockGone(IState& state, velkor::core::accounts::BitcoinAccount& account) {
     return absence == btcbtc::Absence::Gone || absence == btcbtc::Absence::NewlyGone;
 }
 
+bool FirstLockPassedOrLockGone(IState& state) {
+    if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+        return true;
+    }
+    CoinSwap& swap = SwapOf(state);
+    const std::string own = velkor::utils::ToLower(RoleToString(swap.GetRole()));
+    if (!HelperOf(state).CheckInterval(own, "lock-look", 30'000, swap)) {
+        return JsonHasKey(swap.GetBlockchainState().data, own, "lock-gone-ms");
+    }
+    velkor::core::accounts::BitcoinAccount* account = BtcAccount(state);
+    return account != nullptr && LockGone(state, *account);
+}
+
 bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& account) {
     const auto seen = btcbtc::RequestTransaction(account, CancelTxid(state));
     return seen && seen->confirmations.value_or(0) > 0;

@@ -155,6 +155,10 @@ bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& accoun
 // ("lock-gone-ms"), and the swap's log says so once; a lock listed again clears it. False when
 // the server cannot be asked now.
 bool LockGone(IState& state, velkor::core::accounts::BitcoinAccount& account);
+// Whether a wait before the cancel is over: the first lock passed, or Alice's lock is gone for good
+// (looked at every 30 seconds at most, see LockGone), so that nothing the wait is for can still
+// happen. Either way the wait goes on to the cancel, where a lock gone ends the swap's track.
+bool FirstLockPassedOrLockGone(IState& state);
 // The spend of Alice's lock output (output 0 of her "fund-txid"), found by following that output
 // on the server, the mempool included; nothing while it is unspent. A record without her lock's
 // id, or a server that cannot be asked, throws std::runtime_error.
