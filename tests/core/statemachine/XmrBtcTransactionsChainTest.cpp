@@ -2527,5 +2527,96 @@ TEST_P(XmrBtcTransactionsChain, AlicesRefundStillUnconfirmedInsideTheMarginIsLif
     core::swaps::coinswap::SwapClock::SetClock(nullptr);
 }
 
+// The same transactions with both locks counted in time (one unit of 512 s), as the wallet makes
+// them; only the Orvelle chain's clock can be moved for a test.
+class XmrBtcLocksInTime : public XmrBtcTransactionsChain {};
+
+INSTANTIATE_TEST_SUITE_P(MovableClock, XmrBtcLocksInTime, ::testing::Values(ElectrumChain::Kind::Orvelle),
+                         [](const ::testing::TestParamInfo<ElectrumChain::Kind>&) { return std::string("Orv"); });
+
+// Both locks are counted as consensus counts them, from the median time past of the block before
+// the one that holds the lock (the cancel), and the chain takes a spend they hold only once its own
+// median time past has passed them, which on the main network runs about an hour behind the clock.
+// With the swap's clock ten minutes past each lock and the chain's median short of it, Alice's cancel
+// and then Bob's punish are neither recorded nor sent (they used to be sent and refused as not final,
+// again at every pace); once the chain's median passes the lock each goes out and is mined: the
+// cancel holds the amount agreed for it, and the punish pays Bob that less its fee, to the unit.
+TEST_P(XmrBtcLocksInTime, AlicesCancelAndBobsPunishGoOutOnlyOnceTheChainsMedianTimePassesTheirLocks) {
+    constexpr uint32_t kOneUnitInTime = 0x00400001;
+    constexpr int64_t kUnit = 512;
+    FundWallet();
+    NewSwap();
+    Side& alice = *alice_;
+    Side& bob = *bob_;
+    for (Side* side : {alice_.get(), bob_.get()}) {
+        side->swap->GetCommunication().data["alice"]["locktime-1"] = kOneUnitInTime;
+        side->swap->GetCommunication().data["alice"]["locktime-2"] = kOneUnitInTime;
+    }
+    AgreeSharedSpendKey(alice, bob, alice_share_, bob_share_);
+    LockAndPassBothChecks(alice, bob, Chain());
+    SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-txid", std::string(64, 'b'));
+    SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-tx-confirmations", 10);
+    const json& aliceChain = alice.swap->GetBlockchainState().data;
+    const json& bobChain = bob.swap->GetBlockchainState().data;
+    const int64_t lockStart = ConsensusLockStart(*client_, Text(aliceChain, "alice", "fund-txid"));
+    const auto before = Await(Btc().UpdateBalance()).confirmed;
+
+    // Each step runs a pace after the one before by the swap's clock.
+    int64_t now = lockStart + kUnit + 600;
+    const auto runAt = [&](Side& side, const char* name) {
+        ClockAt(now += 31);
+        return side.Run(name);
+    };
+    const auto unknownToTheServer = [&](const std::string& txid) {
+        return client_->Call("blockchain.transaction.get", {QString::fromStdString(txid)}).isError;
+    };
+    const auto cancelTx = Transaction::FromHex(alice.swap->GetTransactionData("btc-cancel-tx")->get<std::string>());
+    ASSERT_TRUE(cancelTx);
+    const std::string cancelTxid = core::bitcoin::chain::HashToHex(cancelTx->Txid());
+    ASSERT_LT(Chain().MedianTimePast(), lockStart + kUnit);
+    EXPECT_EQ(runAt(alice, "btc-fund-wait-verify"), "btc-cancel-send");
+    for (int look = 0; look < 2; ++look) {
+        EXPECT_EQ(runAt(alice, "btc-cancel-send"), "btc-cancel-send");
+    }
+    EXPECT_TRUE(Text(aliceChain, "alice", "cancel-txid").empty());
+    EXPECT_TRUE(unknownToTheServer(cancelTxid));
+
+    ASSERT_GE(Chain().AdvanceTime(kUnit + 60), lockStart + kUnit);
+    EXPECT_EQ(runAt(alice, "btc-cancel-send"), "btc-cancel-wait-confirm");
+    EXPECT_EQ(Text(aliceChain, "alice", "cancel-txid"), cancelTxid);
+    Chain().Mine(6);
+    EXPECT_EQ(runAt(alice, "btc-cancel-wait-confirm"), "btc-cancel-success");
+    // The amounts both sides agreed in the exchange, the fees within their bounds.
+    const auto agreed = [&](const char* key) {
+        return int64_t(std::stoull(alice.swap->GetTransactionData(key)->get<std::string>()));
+    };
+    const int64_t cancelAmount = agreed("btc-cancel-tx-amount");
+    EXPECT_GT(cancelAmount, kLockSats - 5 * kFee);
+    const QJsonObject cancel =
+        client_->Result("blockchain.transaction.get", {QString::fromStdString(cancelTxid), true}).toObject();
+    EXPECT_EQ(std::llround(cancel.value("vout").toArray().at(0).toObject().value("value").toDouble() * 1e8), cancelAmount);
+
+    // Bob turns to his punish by the swap's clock, ten minutes past the second lock.
+    const int64_t cancelStart = ConsensusLockStart(*client_, cancelTxid);
+    now = std::max(now, cancelStart + kUnit + 600);
+    EXPECT_EQ(runAt(bob, "xmr-refund-scan"), "xmr-punish-send");
+    ASSERT_LT(Chain().MedianTimePast(), cancelStart + kUnit);
+    for (int look = 0; look < 2; ++look) {
+        EXPECT_EQ(runAt(bob, "xmr-punish-send"), "xmr-punish-send");
+    }
+    EXPECT_TRUE(Text(bobChain, "bob", "punish-txid").empty());
+
+    ASSERT_GE(Chain().AdvanceTime(kUnit + 60), cancelStart + kUnit);
+    EXPECT_EQ(runAt(bob, "xmr-punish-send"), "xmr-punish-wait-confirm");
+    const std::string punishTxid = Text(bobChain, "bob", "punish-txid");
+    ASSERT_EQ(punishTxid.size(), 64u);
+    Chain().Mine(6);
+    EXPECT_EQ(runAt(bob, "xmr-punish-wait-confirm"), "xmr-punish-success");
+    const int64_t punishFee = agreed("punish-tx-fee");
+    EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == before + cancelAmount - punishFee; }, 30000))
+        << Await(Btc().UpdateBalance()).confirmed << " after " << before;
+    core::swaps::coinswap::SwapClock::SetClock(nullptr);
+}
+
 }  // namespace
 }  // namespace velkor::test::xmr_btc_transactions_chain_test

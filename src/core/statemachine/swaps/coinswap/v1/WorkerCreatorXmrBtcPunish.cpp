@@ -168,9 +168,13 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishSend() const {
             }
             const WorkerCreatorXmrBtc creator;
             btcbtc::SendOutcome outcome;
-            if (LegTransaction::Read(swap.GetBlockchainState().data, "bob", xmrbtcpunish::kPunish).txid) {
+            // Before the chain's median time past has passed the second lock the node would refuse
+            // the punish as not final: nothing is sent, and the cancel output is looked at as after
+            // a refusal (Alice may refund meanwhile).
+            const bool final = xmrbtc::LockPassedOnChain(state, *account, xmrbtc::CountedLock::Cancel);
+            if (final && LegTransaction::Read(swap.GetBlockchainState().data, "bob", xmrbtcpunish::kPunish).txid) {
                 outcome = btcbtc::ResendRecorded(state, *account, "bob", xmrbtcpunish::kPunish);
-            } else {
+            } else if (final) {
                 const auto params = creator.BuildTransactionParams(state, "punish-tx");
                 if (!params || !params->script) {
                     return state.SetNextState(states::xmrbtc::kXmrPunishError);

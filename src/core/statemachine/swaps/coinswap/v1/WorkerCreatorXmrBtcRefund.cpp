@@ -135,6 +135,16 @@ std::shared_ptr<BtcBuildResult> SignedCancel(IState& state) {
     return built;
 }
 
+// The cancel sent from `own`'s record, once the chain takes it: before its median time past has
+// passed the first lock nothing is sent (the node would refuse it as not final), and the outcome
+// is a refusal, after which the step looks at the lock output as after any other.
+btcbtc::SendOutcome SendCancel(IState& state, BitcoinAccount& account, const std::string& own) {
+    if (!xmrbtc::LockPassedOnChain(state, account, xmrbtc::CountedLock::Fund)) {
+        return {};
+    }
+    return btcbtc::SendRecorded(state, account, own, kCancel, SignedCancel(state));
+}
+
 // One look at the own cancel while it waits for its confirmations; `success` once there are enough.
 // While the server does not know the cancel and `outrun` finds the lock output taken by another
 // spend that settles this side's coins (and drops the cancel's record), the side moves to
@@ -200,7 +210,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelSend() const {
             xmrbtc::LiftSpendIfLate(state, *account, LegTransaction::kRedeem);
             btcbtc::SendOutcome outcome;
             try {
-                outcome = btcbtc::SendRecorded(state, *account, "bob", xmrbtcrefund::kCancel, xmrbtcrefund::SignedCancel(state));
+                outcome = xmrbtcrefund::SendCancel(state, *account, "bob");
             } catch (const std::exception& error) {
                 VLOG_ERROR(velkor::log::Main) << "monero/btc-like cancel: " << error.what();
                 return false;
@@ -247,7 +257,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSend() const {
             }
             btcbtc::SendOutcome outcome;
             try {
-                outcome = btcbtc::SendRecorded(state, *account, "alice", xmrbtcrefund::kCancel, xmrbtcrefund::SignedCancel(state));
+                outcome = xmrbtcrefund::SendCancel(state, *account, "alice");
             } catch (const std::exception& error) {
                 VLOG_ERROR(velkor::log::Main) << "monero/btc-like cancel: " << error.what();
                 return false;

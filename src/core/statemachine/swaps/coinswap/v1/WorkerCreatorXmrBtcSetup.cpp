@@ -9,6 +9,7 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
@@ -102,10 +103,17 @@ bool LockStartKnown(IState& state, const std::string& section, xmrbtc::CountedLo
 // `section`) plus the units of `lockKey` of Alice's setup data, less `marginSeconds`. A start
 // already read is first read again, at a pace, where the swap's BTC-like account can be asked, and
 // so is one a record kept from before holds only as a header time, which counts until then.
+// The recorded start of the relative lock on `counted`, in `section`; 0 when there is none.
+int64_t RecordedLockStart(IState& state, const std::string& section, xmrbtc::CountedLock counted) {
+    const nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    const std::string startKey = LockStartKey(counted);
+    return JsonHasKey(chain, section, startKey) ? GetJsonInt64(chain, section, startKey)
+                                                : GetJsonInt64(chain, section, LegacyBlockTimeKey(counted));
+}
+
 bool IsRelativeLockPassed(IState& state, const char* lockKey, const std::string& section, xmrbtc::CountedLock counted,
                           int64_t marginSeconds = 0) {
     const std::string startKey = LockStartKey(counted);
-    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
     if (LockStartKnown(state, section, counted) &&
         HelperOf(state).CheckInterval(section, startKey + "-follow", kLockStartFollowMs, SwapOf(state))) {
         if (velkor::core::accounts::BitcoinAccount* account = xmrbtc::BtcAccount(state)) {
@@ -113,9 +121,7 @@ bool IsRelativeLockPassed(IState& state, const char* lockKey, const std::string&
         }
     }
     const int64_t lock = RelativeLockSeconds(state, lockKey);
-    const int64_t start = JsonHasKey(chain, section, startKey) ? GetJsonInt64(chain, section, startKey)
-                                                               : GetJsonInt64(chain, section, LegacyBlockTimeKey(counted));
-    return SwapClock::NowMs() / 1000 >= start + lock - marginSeconds;
+    return SwapClock::NowMs() / 1000 >= RecordedLockStart(state, section, counted) + lock - marginSeconds;
 }
 
 }  // namespace
@@ -253,6 +259,22 @@ bool WorkerCreatorXmrBtc::IsRefundMarginReached(IState& state) const {
     }
     return IsRelativeLockPassed(state, "locktime-2", own, xmrbtc::CountedLock::Cancel,
                                 RelativeLockSeconds(state, "locktime-2") / kRedeemMarginDivisor);
+}
+
+bool xmrbtc::LockPassedOnChain(IState& state, velkor::core::accounts::BitcoinAccount& account, CountedLock counted) {
+    const char* lockKey = counted == CountedLock::Fund ? "locktime-1" : "locktime-2";
+    const uint32_t lock = JsonToUInt32(GetJsonValue(SwapOf(state).GetCommunication().data, "alice", lockKey));
+    if ((lock & kLockUnitFlag) == 0) {
+        return true;
+    }
+    const std::string section =
+        counted == CountedLock::Fund ? "alice" : (SwapOf(state).GetRole() == Role::Alice ? "alice" : "bob");
+    if (!LockStartKnown(state, section, counted)) {
+        return false;
+    }
+    const std::optional<int64_t> medianTimePast = btcbtc::ChainMedianTimePast(account);
+    return medianTimePast &&
+           *medianTimePast >= RecordedLockStart(state, section, counted) + RelativeLockSeconds(state, lockKey);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetSwapRoles() const {

@@ -146,6 +146,12 @@ enum class CountedLock { Fund, Cancel };
 // "cancel-lock-start" in this side's section, read at the refund's depth. Whether the record holds
 // a start afterwards.
 bool RecordLockStart(IState& state, velkor::core::accounts::BitcoinAccount& account, CountedLock lock);
+// Whether the chain takes a spend held by the relative lock on `lock`'s output now: for a lock
+// counted in time, once the median time past of the server's best chain has reached the lock's
+// recorded start plus its length, as consensus holds it; a spend sent by the local clock alone is
+// refused until then, which on the main network runs about an hour behind. A lock counted in
+// blocks is left to the node. False while the start is not recorded or the server cannot tell.
+bool LockPassedOnChain(IState& state, velkor::core::accounts::BitcoinAccount& account, CountedLock lock);
 // Whether the cancel is on the chain with a confirmation: the lock output is then spent by it,
 // and no redeem of it can ever confirm. False too when the server cannot be asked now.
 bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& account);
