@@ -31,6 +31,7 @@
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 #include "core/statemachine/swaps/coinswap/v1/XmrBtcFeeBounds.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -1367,6 +1368,48 @@ void ExpectWholeSpendKey(const Side& side, const char* own) {
     ASSERT_EQ(whole.size(), 64u);
     EXPECT_FALSE(ed25519::KeysDiffer(ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
                                      ed25519::KeyFromHex(Text(talk, own, "comm-xmr-pub-spend-key"), false)));
+}
+
+// Bob's wallet stops after his signatures of Alice's cancel and refund went out to her but before his
+// move to the wait for her verdict was saved, as a kill leaves it: started again, his record runs the
+// sending step once more. It must not sign again: his adaptor signature of her refund is drawn with
+// fresh randomness, and only the one Alice holds, completed in her refund, shows him her key share,
+// without which he cannot take his Monero back. The exchange then ends as if nothing had stopped.
+TEST_P(XmrBtcTransactionsChain, BobStoppedRightAfterSendingHisSignaturesKeepsTheOnesAliceHolds) {
+    FundWallet();
+    NewSwap();
+    EXPECT_EQ(RunToBobsCheck(*alice_, *bob_, [](json&) {}), "xmr-init-tx-send");
+    EXPECT_EQ(bob_->Run("xmr-init-tx-send"), "xmr-init-tx-wait-approve");
+    std::unique_ptr<Side> restarted = Restarted(*bob_);
+    bob_->DeliverTo(*alice_);
+    bob_ = std::move(restarted);
+    Side& alice = *alice_;
+    Side& bob = *bob_;
+    EXPECT_EQ(alice.Run("btc-init-tx-wait"), "btc-init-tx-verify");
+    EXPECT_EQ(alice.Run("btc-init-tx-verify"), "btc-init-tx-success");
+
+    EXPECT_EQ(bob.Run("xmr-init-tx-send"), "xmr-init-tx-wait-approve");
+    const auto adaptor = [](Side& side) {
+        return side.swap->GetTransactionData("btc-refund-tx-adaptor-signature-bob").value_or(json()).dump();
+    };
+    EXPECT_EQ(adaptor(bob), adaptor(alice));
+    // What his restarted record still queues is what she already took.
+    bob.DeliverTo(alice);
+    alice.DeliverTo(bob);
+    EXPECT_EQ(bob.Run("xmr-init-tx-wait-approve"), "xmr-init-tx-success");
+    EXPECT_EQ(alice.Run("btc-init-tx-success"), "btc-fund-send");
+
+    // Her refund carries his signature completed with her share; his record gives the share back.
+    auto& account = dynamic_cast<core::accounts::BitcoinAccount&>(Btc());
+    const json& talk = alice.swap->GetCommunication().data;
+    const auto completed = core::statemachine::swaps::coinswap::v1::xmrbtc::CompleteAdaptorSignature(
+        account, json::parse(adaptor(alice)).get<std::string>(), Text(talk, "alice", "btc-prv-key"));
+    const auto share = core::statemachine::swaps::coinswap::v1::xmrbtc::RecoverShare(
+        account, Hex(QByteArray(reinterpret_cast<const char*>(completed.data()), qsizetype(completed.size()))),
+        json::parse(adaptor(bob)).get<std::string>(), Text(talk, "alice", "btc-pub-key"));
+    ASSERT_TRUE(share);
+    EXPECT_EQ(Hex(QByteArray(reinterpret_cast<const char*>(share->data()), qsizetype(share->size()))),
+              ShareHex(alice_share_));
 }
 
 // Alice locks, Bob checks her lock and both go on as if his Monero were locked and checked.
