@@ -1930,8 +1930,9 @@ TEST_P(XmrBtcTransactionsChain, BobsRedeemOfALockAReorganisationTookAwayEndsTheS
 }
 
 // The same reorganisation as above takes Alice's lock away for good wherever she stands after it was
-// seen at depth: waiting for Bob's Monero lock, scanning for his redeem, waiting for her cancel to be
-// mined, sending her refund or waiting for it to be mined (against Bob's punish). Each wait used to go
+// seen at depth: waiting for Bob's Monero lock (on her track or in error mode), scanning for his
+// redeem, waiting for her cancel to be mined, sending her refund or waiting for it to be mined
+// (against Bob's punish). Each wait used to go
 // on until the first lock and then send a cancel refused for ever, or send and wait for a cancel or
 // refund that could never be mined, with the swap's keys held. Now each ends once the lock has stayed
 // away a minute, where its deadline row leads (the waits before the cancel through the cancel), the
@@ -1952,6 +1953,8 @@ TEST_P(XmrBtcTransactionsChain, AlicesWaitsOnALockAReorganisationTookAwayEndTheS
          {{"btc-fund-wait-verify", "btc-fund-wait-verify"},
           {"btc-fund-wait-verify", "btc-cancel-send"},
           {"btc-cancel-send", "btc-cancel-error"}}},
+        {"in error mode before the first lock", false, false, {},
+         {{"process-error-state", "process-error-state"}, {"process-error-state", "swap-keys-free"}}},
         {"scanning for Bob's redeem", true, false, {},
          {{"btc-redeem-scan", "btc-redeem-wait"}, {"btc-redeem-wait", "btc-cancel-send"}, {"btc-cancel-send", "btc-cancel-error"}}},
         {"waiting for her cancel", false, true, {{"btc-fund-wait-verify", 0}, {"btc-cancel-send", 1}},
