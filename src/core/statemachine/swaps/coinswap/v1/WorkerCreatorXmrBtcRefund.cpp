@@ -137,10 +137,12 @@ std::shared_ptr<BtcBuildResult> SignedCancel(IState& state) {
 
 // The cancel sent from `own`'s record, once the chain takes it: before its median time past has
 // passed the first lock nothing is sent (the node would refuse it as not final), and the outcome
-// is a refusal, after which the step looks at the lock output as after any other.
+// is a refusal of the cancel, after which the step looks at the lock output as after any other.
 btcbtc::SendOutcome SendCancel(IState& state, BitcoinAccount& account, const std::string& own) {
     if (!xmrbtc::LockPassedOnChain(state, account, xmrbtc::CountedLock::Fund)) {
-        return {};
+        btcbtc::SendOutcome notYet;
+        notYet.txid = xmrbtc::CancelTxid(state);
+        return notYet;
     }
     return btcbtc::SendRecorded(state, account, own, kCancel, SignedCancel(state));
 }

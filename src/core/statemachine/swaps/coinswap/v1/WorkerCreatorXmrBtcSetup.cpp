@@ -99,10 +99,6 @@ bool LockStartKnown(IState& state, const std::string& section, xmrbtc::CountedLo
     return JsonHasKey(chain, section, LockStartKey(counted)) || JsonHasKey(chain, section, LegacyBlockTimeKey(counted));
 }
 
-// Whether now, in seconds, has reached the start of the relative lock on `counted` (recorded in
-// `section`) plus the units of `lockKey` of Alice's setup data, less `marginSeconds`. A start
-// already read is first read again, at a pace, where the swap's BTC-like account can be asked, and
-// so is one a record kept from before holds only as a header time, which counts until then.
 // The recorded start of the relative lock on `counted`, in `section`; 0 when there is none.
 int64_t RecordedLockStart(IState& state, const std::string& section, xmrbtc::CountedLock counted) {
     const nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
@@ -111,6 +107,10 @@ int64_t RecordedLockStart(IState& state, const std::string& section, xmrbtc::Cou
                                                 : GetJsonInt64(chain, section, LegacyBlockTimeKey(counted));
 }
 
+// Whether now, in seconds, has reached the start of the relative lock on `counted` (recorded in
+// `section`) plus the units of `lockKey` of Alice's setup data, less `marginSeconds`. A start
+// already read is first read again, at a pace, where the swap's BTC-like account can be asked, and
+// so is one a record kept from before holds only as a header time, which counts until then.
 bool IsRelativeLockPassed(IState& state, const char* lockKey, const std::string& section, xmrbtc::CountedLock counted,
                           int64_t marginSeconds = 0) {
     const std::string startKey = LockStartKey(counted);
