@@ -245,6 +245,30 @@ protected:
         Chain().SetFaults(refuse, false);
     }
 
+    // A reorganisation one block deeper than FundWallet's payment whose winning chain spends the
+    // payment's coins elsewhere: the payment, and `txids` the swap built on it, are gone for good.
+    void TakeThePaymentAwayForGood(const std::vector<std::string>& txids) {
+        const int depth =
+            client_->Result("blockchain.transaction.get", {paid_txid_, true}).toObject().value("confirmations").toInt();
+        ASSERT_GT(depth, 1);
+        Chain().Reorganise(depth, depth + 1, QStringList{Chain().MinerRespend(paid_txid_)});
+        for (const std::string& txid : txids) {
+            EXPECT_TRUE(client_->Call("blockchain.transaction.get", {QString::fromStdString(txid)}).isError) << txid;
+        }
+    }
+    // The end of a swap whose lock a reorganisation took away for good with the wallet's only coins:
+    // the swap's log told `side` once, and the wallet holds none of the payment, nor anything the
+    // swap built on it.
+    void ExpectLockGoneToldOnceAndNothingLeft(Side& side) {
+        const auto& logs = side.swap->GetSwapLogs();
+        EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                                [](const auto& entry) {
+                                    return entry.log.find("lock is no longer on the chain") != std::string::npos;
+                                }),
+                  1);
+        EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == 0; }, 30000));
+    }
+
     // Runs the swap clock `seconds` ahead of the system clock.
     static void ClockAhead(int64_t seconds) {
         core::swaps::coinswap::SwapClock::SetClock([seconds] { return QDateTime::currentMSecsSinceEpoch() + seconds * 1000; });
@@ -1806,6 +1830,19 @@ json FundDepth(int depth) {
              {{"rick-model", "test"}, {"models", {{"test", {{"Default", {{"fund-confirmations-min", depth}}}}}}}}}};
 }
 
+// Runs the exchange, then Alice's lock until it is in one block, short of a depth of two: she still
+// waits for its confirmations. Her lock's id.
+std::string LockInOneBlockAfterTheExchange(Side& alice, Side& bob, ElectrumChain& chain) {
+    RunExchange(alice, bob);
+    EXPECT_EQ(alice.Run("btc-fund-send"), "btc-fund-wait-confirm");
+    const std::string lockTxid = Text(alice.swap->GetBlockchainState().data, "alice", "fund-txid");
+    chain.Mine(1);
+    // At the wait's next pace.
+    core::swaps::coinswap::SwapClock::SetClock([] { return QDateTime::currentMSecsSinceEpoch() + 31'000; });
+    EXPECT_EQ(alice.Run("btc-fund-wait-confirm"), "btc-fund-wait-confirm");
+    return lockTxid;
+}
+
 // Alice's lock is mined, and a one-block reorganisation takes its block back before the lock has the
 // two confirmations asked: blocks stamped later win, and the lock is mined again on top of them. Both
 // sides count the first lock from the block that holds the lock on the winning chain, as consensus
@@ -1819,13 +1856,8 @@ TEST_P(XmrBtcTransactionsChain, BothSidesCountTheFirstLockFromTheBlockThatHoldsT
     NewSwap();
     Side& alice = *alice_;
     Side& bob = *bob_;
-    RunExchange(alice, bob);
-    EXPECT_EQ(alice.Run("btc-fund-send"), "btc-fund-wait-confirm");
-    const std::string lockTxid = Text(alice.swap->GetBlockchainState().data, "alice", "fund-txid");
+    const std::string lockTxid = LockInOneBlockAfterTheExchange(alice, bob, Chain());
     ASSERT_EQ(lockTxid.size(), 64u);
-    Chain().Mine(1);
-    ClockAhead(31);
-    EXPECT_EQ(alice.Run("btc-fund-wait-confirm"), "btc-fund-wait-confirm");
     const int64_t before = ConsensusLockStart(*client_, lockTxid);
 
     // Six later blocks move the median time past; the lock, back in the pool, is mined after them.
@@ -1905,13 +1937,7 @@ TEST_P(XmrBtcTransactionsChain, BobsRedeemOfALockAReorganisationTookAwayEndsTheS
     ASSERT_EQ(redeemTxid.size(), 64u);
     Chain().Mine(1);
 
-    const int depth =
-        client_->Result("blockchain.transaction.get", {paid_txid_, true}).toObject().value("confirmations").toInt();
-    ASSERT_GT(depth, 1);
-    Chain().Reorganise(depth, depth + 1, QStringList{Chain().MinerRespend(paid_txid_)});
-    for (const std::string& txid : {lockTxid, redeemTxid}) {
-        EXPECT_TRUE(client_->Call("blockchain.transaction.get", {QString::fromStdString(txid)}).isError) << txid;
-    }
+    ASSERT_NO_FATAL_FAILURE(TakeThePaymentAwayForGood({lockTxid, redeemTxid}));
     // Missing at one look, gone at the next, a minute later by the swap's clock.
     ClockAhead(31);
     EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-wait-confirm");
@@ -1921,12 +1947,7 @@ TEST_P(XmrBtcTransactionsChain, BobsRedeemOfALockAReorganisationTookAwayEndsTheS
     ClockAhead(200);
     EXPECT_EQ(bob.Run("process-error-state"), "swap-keys-free");
     core::swaps::coinswap::SwapClock::SetClock(nullptr);
-    const auto& logs = bob.swap->GetSwapLogs();
-    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
-                            [](const auto& entry) { return entry.log.find("lock is no longer on the chain") != std::string::npos; }),
-              1);
-    // The wallet holds none of the payment, nor anything the swap built on it.
-    EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == 0; }, 30000));
+    ExpectLockGoneToldOnceAndNothingLeft(bob);
 }
 
 // The same reorganisation as above takes Alice's lock away for good wherever she stands after it was
@@ -1993,11 +2014,7 @@ TEST_P(XmrBtcTransactionsChain, AlicesWaitsOnALockAReorganisationTookAwayEndTheS
         const std::string lockTxid = Text(aliceChain, "alice", "fund-txid");
         ASSERT_EQ(lockTxid.size(), 64u);
 
-        const int depth =
-            client_->Result("blockchain.transaction.get", {paid_txid_, true}).toObject().value("confirmations").toInt();
-        ASSERT_GT(depth, 1);
-        Chain().Reorganise(depth, depth + 1, QStringList{Chain().MinerRespend(paid_txid_)});
-        EXPECT_TRUE(client_->Call("blockchain.transaction.get", {QString::fromStdString(lockTxid)}).isError);
+        ASSERT_NO_FATAL_FAILURE(TakeThePaymentAwayForGood({lockTxid}));
         // Missing at the first look, gone at the next, a minute later by the swap's clock.
         for (size_t look = 0; look < place.after.size(); ++look) {
             ClockAhead(base + 31 + 69 * int64_t(look));
@@ -2006,14 +2023,7 @@ TEST_P(XmrBtcTransactionsChain, AlicesWaitsOnALockAReorganisationTookAwayEndTheS
         ClockAhead(base + 400);
         EXPECT_EQ(alice.Run("process-error-state"), "swap-keys-free");
         core::swaps::coinswap::SwapClock::SetClock(nullptr);
-        const auto& logs = alice.swap->GetSwapLogs();
-        EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
-                                [](const auto& entry) {
-                                    return entry.log.find("lock is no longer on the chain") != std::string::npos;
-                                }),
-                  1);
-        // The wallet holds none of the payment, nor anything the swap built on it.
-        EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == 0; }, 30000));
+        ExpectLockGoneToldOnceAndNothingLeft(alice);
     }
 }
 
