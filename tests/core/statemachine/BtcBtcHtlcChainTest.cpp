@@ -927,6 +927,39 @@ TEST_P(BtcBtcReorgChain, AFundingBelowTheDepthIsActedOnOnlyOnceTheWinningChainHo
     }
 }
 
+// Alice's funding has one of the two confirmations asked when a reorganisation takes its block back
+// and the winning chain spends the payment that fed it elsewhere: it can never be mined. Her wait for
+// its depth used to send it again every 30 s for ever on btcd, whose refusal of it is worded unlike
+// the Orvelle node's. Now the funding, seen in a block before and not listed again a minute later, is
+// forgotten, her log says so once, and the wait ends in the funding's error, where the error mode
+// finds nothing funded. The wallet holds what it held before the payment.
+TEST_P(BtcBtcReorgChain, AFundingTakenBackBelowTheDepthWithItsInputsSpentElsewhereIsNotAwaitedForEver) {
+    const auto confirmed = [&] { return OffThread([this] { return account_->UpdateBalance().get(); }).confirmed; };
+    const auto waitConfirm = [&] {
+        PassPaces();
+        OffThread([&] { return WorkerCreatorBtcBtc().XxxFundWaitConfirm()(*alice_->state); });
+    };
+    const auto before = confirmed();
+    std::string fundTxid;
+    ASSERT_NO_FATAL_FAILURE(FundConfirmed(kOrvAmount * 3, fundTxid));
+    waitConfirm();
+    EXPECT_EQ(Own(*alice_, "fund-txid"), fundTxid);
+
+    chain_->Reorganise(2, 3, QStringList{chain_->MinerRespend(paid_txid_)});
+    ASSERT_TRUE(SpinUntil([&] { return Confirmations(fundTxid) == -1; }, 60000));
+    for (int pass = 0; pass < 2; ++pass) {
+        waitConfirm();
+    }
+    EXPECT_TRUE(Own(*alice_, "fund-txid").empty());
+    const auto& logs = alice_->swap->GetSwapLogs();
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](const auto& entry) {
+                                return entry.log.find("fund transaction can never be mined") != std::string::npos;
+                            }),
+              1);
+    EXPECT_TRUE(SpinUntil([&] { return confirmed() == before; }, 30000)) << "before " << before << ", now " << confirmed();
+}
+
 TEST_P(BtcBtcReorgChain, ARedeemOfAContractAReorganisationTookAwayIsNotAwaitedForEver) {
     using core::statemachine::swaps::coinswap::v1::JsonHasKey;
     const WorkerCreatorBtcBtc creator;

@@ -2027,6 +2027,31 @@ TEST_P(XmrBtcTransactionsChain, AlicesWaitsOnALockAReorganisationTookAwayEndTheS
     }
 }
 
+// Alice's lock is mined, and a reorganisation takes its block back before it has the two
+// confirmations asked, the winning chain spending the payment that fed it elsewhere: the lock can
+// never be mined. Her wait for its depth used to send it again every 30 s for ever with the swap's
+// keys held. Now the lock, seen in a block before and not listed again a minute later, ends the wait
+// in her funding's error, the swap's log says so once, and error mode ends the swap: nothing of hers
+// is locked.
+TEST_P(XmrBtcTransactionsChain, AlicesWaitForALockTakenBackBelowTheDepthWithItsInputsSpentElsewhereEnds) {
+    OpenWallet(FundDepth(2), kOwnCoinsPhrase);
+    FundWallet();
+    NewSwap();
+    Side& alice = *alice_;
+    const std::string lockTxid = LockInOneBlockAfterTheExchange(alice, *bob_, Chain());
+    ASSERT_EQ(lockTxid.size(), 64u);
+
+    ASSERT_NO_FATAL_FAILURE(TakeThePaymentAwayForGood({lockTxid}));
+    // Missing at the first look, gone at the next, a minute later by the swap's clock.
+    ClockAhead(62);
+    EXPECT_EQ(alice.Run("btc-fund-wait-confirm"), "btc-fund-wait-confirm");
+    ClockAhead(132);
+    EXPECT_EQ(alice.Run("btc-fund-wait-confirm"), "btc-fund-error");
+    EXPECT_EQ(alice.Run("process-error-state"), "swap-keys-free");
+    core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    ExpectLockGoneToldOnceAndNothingLeft(alice);
+}
+
 // Bob's redeem shows Alice his Monero share, so it must be mined before her cancel can be: once less
 // than a quarter of her first lock is left he sends none, neither a first one nor one recorded and
 // refused, and turns to the cancel, which goes out once the lock has passed. A redeem the node

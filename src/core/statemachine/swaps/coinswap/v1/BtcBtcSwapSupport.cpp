@@ -199,6 +199,20 @@ Absence FollowAbsence(IState& state, const std::string& section, const std::stri
     return Absence::NewlyGone;
 }
 
+std::optional<Absence> FollowMinedAbsence(IState& state, BitcoinAccount& account, const std::string& own,
+                                         const std::string& kind, const velkor::core::bitcoin::chain::Script& outputScript,
+                                         const std::string& prefix) {
+    const LegTransaction recorded = LegTransaction::Read(SwapOf(state).GetBlockchainState().data, own, kind);
+    if (!recorded.mined_timestamp_ms || !recorded.txid) {
+        return std::nullopt;
+    }
+    const auto listed = ListedUnderScript(account, outputScript, *recorded.txid);
+    if (!listed) {
+        return std::nullopt;
+    }
+    return FollowAbsence(state, own, prefix, *listed);
+}
+
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindScriptTransaction(
     BitcoinAccount& account, const std::string& scriptHash,
     const std::function<bool(const velkor::core::bitcoin::electrum::TransactionVerbose&)>& accept,
@@ -389,6 +403,13 @@ ConfirmationPoll PollRecordedConfirmation(IState& state, BitcoinAccount& account
         return poll;
     }
     poll.known = true;
+    // Seen in a block, at whatever depth: should a reorganisation take it back and the server list
+    // it no more, that absence says its inputs went elsewhere (see FollowMinedAbsence).
+    if (tx->confirmations.value_or(0) > 0 && !LegTransaction::Read(chain, own, kind).mined_timestamp_ms) {
+        LegTransaction::Update(chain, own, kind,
+                               [](LegTransaction& recorded) { recorded.mined_timestamp_ms = SwapClock::NowMs(); });
+        Save(state);
+    }
     if (!tx->confirmations || *tx->confirmations < required) {
         return poll;
     }

@@ -119,6 +119,15 @@ std::optional<bool> ListedUnderScript(velkor::core::accounts::BitcoinAccount& ac
 // are cleared. Saves the record when it changed.
 enum class Absence { Listed, Missing, Gone, NewlyGone };
 Absence FollowAbsence(IState& state, const std::string& section, const std::string& prefix, bool listed);
+// FollowAbsence of this side's recorded transaction of `kind` under the output script it pays,
+// once it was seen in a block (see PollRecordedConfirmation): a transaction taken back with its
+// block that the server has not listed again for a minute, while it was sent again at each look,
+// lost its inputs to the winning chain and can never be mined. Nothing while it was never seen
+// mined, or when the server cannot be asked now.
+std::optional<Absence> FollowMinedAbsence(IState& state, velkor::core::accounts::BitcoinAccount& account,
+                                          const std::string& own, const std::string& kind,
+                                          const velkor::core::bitcoin::chain::Script& outputScript,
+                                          const std::string& prefix);
 
 // The server's verbose transaction; nothing when the request fails or finds none.
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransaction(
@@ -209,7 +218,8 @@ SpendAttempt SendContractSpend(IState& state, velkor::core::accounts::BitcoinAcc
 // One look at this side's recorded transaction of `kind` while it waits for its confirmations.
 // While the server does not know it, the recorded one is sent again; with `dropWhenInputsSpent`,
 // one refused because its inputs went elsewhere (and still unknown) is forgotten, the account
-// rescanned, and Abandoned returned. With `required` confirmations or more, the count and the
+// rescanned, and Abandoned returned. Its first sight in a block is recorded as
+// "<kind>-mined-timestamp-ms". With `required` confirmations or more, the count and the
 // block time are recorded as "<kind>-tx-confirmations" and "<kind>-confirm-timestamp-ms".
 // A version that a fee bump replaced is kept in "<kind>-replaced" ({txid, hex} each) and taken
 // back as the recorded one when the network has it rather than its replacement.

@@ -175,10 +175,27 @@ bool WaitHtlcFundConfirm(IState& state, const HtlcFundTrack& track) {
     if (account == nullptr) {
         return state.SetNextState(track.error);
     }
-    // An unknown fund whose inputs went elsewhere never funded the contract.
+    // An unknown fund whose inputs went elsewhere never funded the contract: refused for them as
+    // the node words it, or taken back with its block and not listed again for a minute (the
+    // node's wording of that refusal differs from one node to another).
     const auto poll =
         PollRecordedConfirmation(state, *account, own, LegTransaction::kFund, track.required_confirmations(state), true);
-    if (poll.status == ConfirmationPoll::Status::Abandoned) {
+    bool gone = poll.status == ConfirmationPoll::Status::Abandoned;
+    if (!gone && !poll.known) {
+        const auto absence = FollowMinedAbsence(
+            state, *account, own, LegTransaction::kFund,
+            velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(creator.GetHtlcScript(state, false)), "fund");
+        if (absence == Absence::Gone || absence == Absence::NewlyGone) {
+            DropRecorded(state, own, LegTransaction::kFund);
+            account->RescanBlockchain();
+            gone = true;
+        }
+    }
+    if (gone) {
+        AppendSwapLog(swap, SwapLog::kFailure,
+                      creator.GetTradeSideName(state, false) + " " + (from ? from->code : std::string()) +
+                          " fund transaction can never be mined: its inputs are no longer on the chain");
+        SaveAndSignal(state, swap);
         return state.SetNextState(track.error);
     }
     if (poll.status != ConfirmationPoll::Status::Confirmed) {

@@ -12,6 +12,7 @@ constexpr char kSendTimestamp[] = "send-timestamp-ms";
 constexpr char kBumpTimestamp[] = "bump-timestamp-ms";
 constexpr char kConfirmations[] = "tx-confirmations";
 constexpr char kConfirmTimestamp[] = "confirm-timestamp-ms";
+constexpr char kMinedTimestamp[] = "mined-timestamp-ms";
 constexpr char kReplaced[] = "replaced";
 constexpr char kVout[] = "vout";
 constexpr char kAddress[] = "address";
@@ -29,6 +30,7 @@ void ForEachMember(Record& tx, Visit&& visit) {
     visit(kBumpTimestamp, tx.bump_timestamp_ms);
     visit(kConfirmations, tx.confirmations);
     visit(kConfirmTimestamp, tx.confirm_timestamp_ms);
+    visit(kMinedTimestamp, tx.mined_timestamp_ms);
     visit(kReplaced, tx.replaced);
     visit(kVout, tx.vout);
     visit(kAddress, tx.address);
@@ -113,6 +115,7 @@ void LegTransaction::ForgetSent() {
     send_timestamp_ms.reset();
     replaced.reset();
     bump_timestamp_ms.reset();
+    mined_timestamp_ms.reset();
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

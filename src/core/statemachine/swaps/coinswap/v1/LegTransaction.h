@@ -38,6 +38,10 @@ struct LegTransaction {
     std::optional<int64_t> bump_timestamp_ms;     // "bump-timestamp-ms": the last try to lift its fee
     std::optional<int64_t> confirmations;         // "tx-confirmations": counted once there were enough
     std::optional<int64_t> confirm_timestamp_ms;  // "confirm-timestamp-ms": its block's time
+    // "mined-timestamp-ms": when it was first seen in a block, at any depth. A transaction once
+    // mined returns to the node's pool when a reorganisation takes its block back, unless the
+    // winning chain took its inputs: one that then stays away is gone for good.
+    std::optional<int64_t> mined_timestamp_ms;
     // "replaced": the versions a higher fee replaced, oldest first ({"txid", "hex"} each); kept as
     // stored.
     std::optional<nlohmann::json> replaced;

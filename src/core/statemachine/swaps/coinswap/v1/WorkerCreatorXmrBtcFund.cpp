@@ -237,6 +237,12 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitConfirm() const {
                 btcbtc::PollRecordedConfirmation(state, *account, "alice", LegTransaction::kFund, required, false);
             HelperOf(state).UpdateDatabase(swap);
             if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
+                // A lock a reorganisation took back below the depth, its inputs spent on the
+                // winning chain, can never be mined: nothing of Alice's is locked, and the error
+                // mode ends the swap.
+                if (!poll.known && xmrbtc::LockTakenBackBelowDepth(state, *account)) {
+                    return state.SetNextState(states::xmrbtc::kBtcFundError);
+                }
                 return false;
             }
             // Her first lock counts from the lock's block: without its start the wait after this

@@ -352,15 +352,14 @@ bool RecordLockStart(IState& state, velkor::core::accounts::BitcoinAccount& acco
                                     RefundConfirmations(state, false));
 }
 
-bool LockGone(IState& state, velkor::core::accounts::BitcoinAccount& account) {
-    const auto listed = btcbtc::ListedUnderScript(
-        account, velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(WorkerCreatorXmrBtc().BuildLockScriptBtc(state)),
-        ExchangedLockTxid(SwapOf(state)));
-    if (!listed) {
-        return false;
-    }
-    const std::string own = velkor::utils::ToLower(RoleToString(SwapOf(state).GetRole()));
-    const btcbtc::Absence absence = btcbtc::FollowAbsence(state, own, "lock", *listed);
+namespace {
+
+velkor::core::bitcoin::chain::Script LockOutputScript(IState& state) {
+    return velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(WorkerCreatorXmrBtc().BuildLockScriptBtc(state));
+}
+
+// Whether the lock is gone for good by `absence`; the swap's log says so the first time.
+bool ToldIfLockGone(IState& state, btcbtc::Absence absence) {
     if (absence == btcbtc::Absence::NewlyGone) {
         LogStep(state, SwapLog::kFailure,
                 SideCoin(state, false, false) +
@@ -368,6 +367,23 @@ bool LockGone(IState& state, velkor::core::accounts::BitcoinAccount& account) {
                     "and nothing of this swap can be redeemed, cancelled or refunded from it");
     }
     return absence == btcbtc::Absence::Gone || absence == btcbtc::Absence::NewlyGone;
+}
+
+}  // namespace
+
+bool LockGone(IState& state, velkor::core::accounts::BitcoinAccount& account) {
+    const auto listed = btcbtc::ListedUnderScript(account, LockOutputScript(state), ExchangedLockTxid(SwapOf(state)));
+    if (!listed) {
+        return false;
+    }
+    const std::string own = velkor::utils::ToLower(RoleToString(SwapOf(state).GetRole()));
+    return ToldIfLockGone(state, btcbtc::FollowAbsence(state, own, "lock", *listed));
+}
+
+bool LockTakenBackBelowDepth(IState& state, velkor::core::accounts::BitcoinAccount& account) {
+    const auto absence =
+        btcbtc::FollowMinedAbsence(state, account, "alice", LegTransaction::kFund, LockOutputScript(state), "lock");
+    return absence && ToldIfLockGone(state, *absence);
 }
 
 bool FirstLockPassedOrLockGone(IState& state) {

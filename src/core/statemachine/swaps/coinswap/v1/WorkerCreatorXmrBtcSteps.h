@@ -161,6 +161,10 @@ bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& accoun
 // ("lock-gone-ms"), and the swap's log says so once; a lock listed again clears it. False when
 // the server cannot be asked now.
 bool LockGone(IState& state, velkor::core::accounts::BitcoinAccount& account);
+// The same for Alice's lock while she waits for its depth: judged only once it was seen in a block
+// (her recorded lock's "fund-mined-timestamp-ms"), since a lock never mined that the server does
+// not list may still be on its way. Records and tells as LockGone does.
+bool LockTakenBackBelowDepth(IState& state, velkor::core::accounts::BitcoinAccount& account);
 // Whether a wait before the cancel is over: the first lock passed, or Alice's lock is gone for good
 // (looked at every 30 seconds at most, see LockGone), so that nothing the wait is for can still
 // happen. Either way the wait goes on to the cancel, where a lock gone ends the swap's track.
