@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -63,19 +62,6 @@ std::string WithActionData(const std::string& payload, const nlohmann::json& dat
     GenericP2pMessage message;
     message.ParseFromString(payload);
     message.mutable_coin_swap_action()->set_data(data.dump());
-    return message.SerializeAsString();
-}
-
-// A swap action as a peer sends it, under a new message id.
-std::string ActionPayload(const std::string& swapId, const std::string& action, const nlohmann::json& data) {
-    GenericP2pMessage message;
-    message.set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
-    message.set_type(GenericP2pMessage::CoinSwapAction);
-    auto* body = message.mutable_coin_swap_action();
-    body->set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
-    body->set_action(action);
-    body->set_swap_id(swapId);
-    body->set_data(data.dump());
     return message.SerializeAsString();
 }
 

@@ -22,6 +22,7 @@
 #include "protocol/coin-swap-msg-queue.pb.h"
 
 #include <QDir>
+#include <QUuid>
 
 #include <atomic>
 
@@ -227,6 +228,18 @@ std::string SwapActionOf(const std::string& payload) {
         return {};
     }
     return envelope.coin_swap_action().action();
+}
+
+std::string ActionPayload(const std::string& swapId, const std::string& action, const nlohmann::json& data) {
+    velkor::swaps::coinswap::protocol::GenericP2pMessage message;
+    message.set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+    message.set_type(velkor::swaps::coinswap::protocol::GenericP2pMessage::CoinSwapAction);
+    auto* body = message.mutable_coin_swap_action();
+    body->set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+    body->set_action(action);
+    body->set_swap_id(swapId);
+    body->set_data(data.dump());
+    return message.SerializeAsString();
 }
 
 void RewriteAction(std::string& payload, const std::string& action, const std::function<void(nlohmann::json&)>& change) {

@@ -140,6 +140,8 @@ std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, cor
 
 // The swap action name a relay payload carries; empty for any other payload.
 std::string SwapActionOf(const std::string& payload);
+// A swap action as a peer sends it, under a new message id.
+std::string ActionPayload(const std::string& swapId, const std::string& action, const nlohmann::json& data);
 // Rewrites the data of the swap action `action` in a relay payload, as a peer that lies about it
 // would send it; any other payload stays as it is.
 void RewriteAction(std::string& payload, const std::string& action, const std::function<void(nlohmann::json&)>& change);

@@ -7,7 +7,6 @@
 #include "XmrBtcSwapNode.h"
 
 #include "chains/ElectrumChain.h"
-#include "chains/HttpJson.h"
 #include "common/TestLength.h"
 #include "SwapOrderDesk.h"
 #include "SwapPairRun.h"
@@ -35,7 +34,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -953,30 +951,10 @@ protected:
         } else {
             moneroTxids.push_back(ChainText(*bob, "bob", "refund-txid"));
         }
-        const uint64_t fees = MoneroFees(moneroTxids);
+        const uint64_t fees = monero_->Fees(moneroTxids);
         ASSERT_GT(fees, 0u);
         WaitForLasting([&] { return maker_->XmrBalance() + fees == maker_xmr_; }, std::chrono::seconds(120));
         EXPECT_EQ(maker_->XmrBalance() + fees, maker_xmr_);
-    }
-
-    // The fees the Monero daemon shows for the transactions, summed; a transaction it does not
-    // know fails the case.
-    uint64_t MoneroFees(const std::vector<std::string>& txids) {
-        QJsonArray hashes;
-        for (const std::string& txid : txids) {
-            hashes.append(QString::fromStdString(txid));
-        }
-        const QJsonObject reply =
-            PostJson(monero_->Chain().RpcUrl() + "/get_transactions", {{"txs_hashes", hashes}, {"decode_as_json", true}});
-        const QJsonArray txs = reply.value("txs").toArray();
-        EXPECT_EQ(txs.size(), hashes.size()) << QJsonDocument(reply).toJson().toStdString();
-        uint64_t fees = 0;
-        for (const QJsonValue& tx : txs) {
-            const QJsonObject decoded =
-                QJsonDocument::fromJson(tx.toObject().value("as_json").toString().toUtf8()).object();
-            fees += static_cast<uint64_t>(decoded.value("rct_signatures").toObject().value("txnFee").toInteger());
-        }
-        return fees;
     }
 
     int64_t taker_sats_ = 0;

@@ -1,8 +1,10 @@
 #include "XmrSwapChains.h"
 
+#include "chains/HttpJson.h"
 #include "chains/LocalPort.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -75,6 +77,26 @@ uint64_t XmrSwapChains::Pay(const std::string& address, int blocks) {
         Mine(static_cast<int>(kSpendableHeight - height));
     }
     return Rewards(after - blocks, blocks);
+}
+
+uint64_t XmrSwapChains::Fees(const std::vector<std::string>& txids) {
+    QJsonArray hashes;
+    for (const std::string& txid : txids) {
+        hashes.append(QString::fromStdString(txid));
+    }
+    const QJsonObject reply =
+        PostJson(chain_.RpcUrl() + "/get_transactions", {{"txs_hashes", hashes}, {"decode_as_json", true}});
+    const QJsonArray txs = reply.value("txs").toArray();
+    if (txs.size() != hashes.size()) {
+        throw std::runtime_error("the daemon does not know every transaction: " +
+                                 QJsonDocument(reply).toJson().toStdString());
+    }
+    uint64_t fees = 0;
+    for (const QJsonValue& tx : txs) {
+        const QJsonObject decoded = QJsonDocument::fromJson(tx.toObject().value("as_json").toString().toUtf8()).object();
+        fees += static_cast<uint64_t>(decoded.value("rct_signatures").toObject().value("txnFee").toInteger());
+    }
+    return fees;
 }
 
 uint64_t XmrSwapChains::Rewards(qint64 first, int blocks) const {

@@ -51,6 +51,8 @@ public:
     void StartMining(int periodMs);
     void StopMining();
     qint64 Mine(int blocks, const std::string& address = {});
+    // The fees the daemon shows for the transactions, summed; throws when it does not know one.
+    uint64_t Fees(const std::vector<std::string>& txids);
 
     // A Monero output can be spent 10 blocks after the block that holds it; two more for a wallet
     // that reads the height just before the last block.
