@@ -633,6 +633,8 @@ TEST(XmrEthWaits, EveryWaitBetweenTheLocksEndsAtTheContractsWindows) {
                                               states::kXmrFundError};
     const nlohmann::json verified = {{"status", "verified"}};
     const nlohmann::json failed = {{"status", "failed"}};
+    // Refused where it is read: a status must be text.
+    const nlohmann::json unreadable = {{"status", 5}};
     const nlohmann::json locked = {{"status", "success"}, {"fund-txid", "ab"}, {"fund-address", "4a"},
                                    {"fund-node-block-height", 2000100}};
     struct Case {
@@ -652,6 +654,8 @@ TEST(XmrEthWaits, EveryWaitBetweenTheLocksEndsAtTheContractsWindows) {
          states::kXxxRefundSend},
         {"Alice: no verdict yet", Role::Alice, states::kXxxFundWaitVerify, 7200, 10800, nullptr, {},
          states::kXxxFundWaitVerify},
+        {"Alice: an unreadable verdict is waited past", Role::Alice, states::kXxxFundWaitVerify, 7200, 10800,
+         "xxx-fund-verify", unreadable, states::kXxxFundWaitVerify},
         {"Alice: less than an hour of the first window", Role::Alice, states::kXxxFundWaitVerify, 1800, 10800, nullptr,
          {}, states::kXxxRefundSend},
         {"Alice: first window over, Bob may claim", Role::Alice, states::kXxxFundWaitVerify, -10, 10800, nullptr, {},
@@ -661,10 +665,14 @@ TEST(XmrEthWaits, EveryWaitBetweenTheLocksEndsAtTheContractsWindows) {
          states::kXxxFundVerify},
         {"Alice: Bob's lock failed", Role::Alice, states::kXxxFundWait, 7200, 10800, "xmr-fund-send", failed,
          states::kXxxRefundSend},
+        {"Alice: an unreadable notice of Bob's lock is waited past", Role::Alice, states::kXxxFundWait, 7200, 10800,
+         "xmr-fund-send", unreadable, states::kXxxFundWait},
         {"Bob: Alice accepts his lock", Role::Bob, states::kXmrFundWaitVerify, 7200, 10800, "xmr-fund-verify", verified,
          states::kXmrFundSuccess},
         {"Bob: Alice refuses his lock", Role::Bob, states::kXmrFundWaitVerify, 7200, 10800, "xmr-fund-verify", failed,
          states::kXmrRefundScan},
+        {"Bob: an unreadable verdict is waited past", Role::Bob, states::kXmrFundWaitVerify, 7200, 10800,
+         "xmr-fund-verify", unreadable, states::kXmrFundWaitVerify},
         {"Bob: no verdict by the first window's end", Role::Bob, states::kXmrFundWaitVerify, -10, 10800, nullptr, {},
          states::kXmrRedeemSend},
         {"Bob: second window over", Role::Bob, states::kXmrFundWaitVerify, -20, -10, nullptr, {},

@@ -31,6 +31,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -43,7 +44,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace velkor::test {
 namespace {
@@ -241,6 +244,83 @@ TEST_F(XmrEthSwap, XmrAgainstEtherEndsInTheExchange) {
             EXPECT_FALSE(QFile::exists(folder.filePath(name + suffix))) << (name + suffix).toStdString();
         }
     }
+}
+
+// Each wait between the locks first gets a notice of the peer's step that cannot be read, then the
+// real one: Bob's waits for Alice's funding call and for her verdict on his lock, Alice's for his
+// verdict on her call and for his lock. Each refusal is logged and waited past, as a notice not yet
+// come is, and the swap ends in the exchange: each side's coins moved by the traded amounts and the
+// fees of its own transactions, to the unit.
+TEST_F(XmrEthSwap, AnUnreadableNoticeInEachWaitIsWaitedPastAndTheSwapStillEndsInTheExchange) {
+    const std::set<std::pair<std::string, std::string>> waits = {{"maker-node", "xxx-fund-send"},
+                                                                 {"taker-node", "xxx-fund-verify"},
+                                                                 {"taker-node", "xmr-fund-send"},
+                                                                 {"maker-node", "xmr-fund-verify"}};
+    // Shared with the filter, which the network may still call after the case's body; the filter
+    // runs under the network's lock, one call at a time.
+    const auto spoiled = std::make_shared<std::set<std::pair<std::string, std::string>>>();
+    const auto count = std::make_shared<std::atomic<int>>(0);
+    network_.SetFilter([waits, spoiled, count](const std::string&, const std::string& to, std::string& payload) {
+        const std::pair<std::string, std::string> wait{to, SwapActionOf(payload)};
+        if (waits.count(wait) != 0 && spoiled->insert(wait).second) {
+            // Delivered under new ids in place of the first real notice: the sender, whose notice
+            // is never acknowledged, sends it again.
+            velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+            envelope.ParseFromString(payload);
+            payload = ActionPayload(envelope.coin_swap_action().swap_id(), wait.second, {{"status", 5}});
+            ++*count;
+        }
+        return true;
+    });
+    OpenWallets();
+    const cpp_int makerWei = Wei(*maker_);
+    const cpp_int takerWei = Wei(*taker_);
+    const cpp_int makerXmr = Piconero(*maker_);
+    const cpp_int takerXmr = Piconero(*taker_);
+    Start(MakeXmrEthTrade("unreadable", *maker_, *taker_, "2", "ETH", "0.5"));
+    const bool ended = RunToEnd("unreadable", std::chrono::seconds(600));
+    PrintStoredSwap(*maker_, "unreadable");
+    PrintStoredSwap(*taker_, "unreadable");
+    ASSERT_TRUE(ended);
+    ExpectExchange("unreadable");
+    EXPECT_EQ(count->load(), 4);
+    const auto bob = maker_->StoredSwap("unreadable");
+    const auto alice = taker_->StoredSwap("unreadable");
+    ASSERT_TRUE(bob && alice);
+    for (const auto& [to, action] : waits) {
+        EXPECT_TRUE(HasSwapLog(to == "maker-node" ? *bob : *alice,
+                               "Counterparty's " + action + " message refused: status is not text"))
+            << to << " " << action;
+    }
+
+    EXPECT_EQ(chain_->Balance(contract_), "0");
+    const auto gas = [&](const std::string& txid) {
+        const QJsonObject receipt = chain_->WaitForReceipt(QString::fromStdString(txid));
+        return cpp_int(receipt["gasUsed"].toString().toStdString()) *
+               cpp_int(receipt["effectiveGasPrice"].toString().toStdString());
+    };
+    // Alice's funding call and her readiness, Bob's claim: nothing else was sent on geth.
+    EXPECT_EQ(chain_->Call("eth_getTransactionCount", {QString::fromStdString(taker_->Address()), "latest"}).toString().toStdString(), "0x2");
+    EXPECT_EQ(chain_->Call("eth_getTransactionCount", {QString::fromStdString(maker_->Address()), "latest"}).toString().toStdString(), "0x1");
+    EXPECT_EQ(Wei(*taker_),
+              takerWei - kWei / 2 - gas(ChainText(*alice, "alice", "fund-create-txid")) -
+                  gas(ChainText(*alice, "alice", "set-ready-txid")));
+    EXPECT_EQ(Wei(*maker_), makerWei + kWei / 2 - gas(ChainText(*bob, "bob", "redeem-txid")));
+    // Bob's lock and Alice's sweep of it (one transaction or several).
+    std::vector<std::string> sweep;
+    const nlohmann::json swept = alice->GetBlockchainState().data["alice"].value("redeem-txids", nlohmann::json());
+    for (const auto& txid : swept.is_array() ? swept : nlohmann::json::array()) {
+        sweep.push_back(txid.get<std::string>());
+    }
+    if (sweep.empty()) {
+        sweep.push_back(ChainText(*alice, "alice", "redeem-txid"));
+    }
+    const cpp_int lockFee = xmr_.Fees({ChainText(*bob, "bob", "fund-txid")});
+    const cpp_int sweepFee = xmr_.Fees(sweep);
+    EXPECT_TRUE(WaitForLastingCondition([&] { return Piconero(*taker_) == takerXmr + 2 * kPiconero - sweepFee; },
+                                        std::chrono::seconds(120)));
+    EXPECT_EQ(Piconero(*taker_), takerXmr + 2 * kPiconero - sweepFee);
+    EXPECT_EQ(Piconero(*maker_), makerXmr - 2 * kPiconero - lockFee);
 }
 
 // The same with 100 test tokens standing for USDT: Alice fills the contract's asset holder first.

@@ -638,17 +638,8 @@ bool WorkerCreatorXmrEth::TurnTo(IState& state, const char* road, const char* po
     return SetNextState(state, next, std::string(status));
 }
 
-std::optional<bool> WorkerCreatorXmrEth::TakePeerAction(IState& state, const char* action, const char* error,
-                                                        nlohmann::json& data) const {
-    switch (ReceiveAction(state, action, data)) {
-    case Received::None:
-        return false;
-    case Received::Unreadable:
-        return state.SetNextState(error);
-    case Received::Data:
-        break;
-    }
-    return std::nullopt;
+bool WorkerCreatorXmrEth::TakePeerAction(IState& state, const char* action, nlohmann::json& data) const {
+    return ReceiveAction(state, action, data) == Received::Data;
 }
 
 WorkerCreatorXmrEth::CoinPtr WorkerCreatorXmrEth::GetXxxCoin(IState& state) const {

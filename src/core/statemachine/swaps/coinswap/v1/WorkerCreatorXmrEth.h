@@ -159,10 +159,11 @@ public:
 
     // Marks the point of the road on the swap card and moves to `next` with the status text.
     virtual bool TurnTo(IState& state, const char* road, const char* point, const char* next, const char* status) const;
-    // Takes the peer's action of the name: false while none came (the handler waits), the move to
-    // `error` for data that is not JSON; otherwise nothing, with the action's data in `data`.
-    virtual std::optional<bool> TakePeerAction(IState& state, const char* action, const char* error,
-                                               nlohmann::json& data) const;
+    // Takes the peer's action of the name: true, with its data in `data`, once a readable one came.
+    // False while none came, and for one refused as unreadable (logged where it was read), which
+    // is waited past as a missing one is: every wait that takes one ends at this side's windows
+    // or its funding window, so ignoring it costs nothing.
+    virtual bool TakePeerAction(IState& state, const char* action, nlohmann::json& data) const;
 
     // The Ethereum-side coin of the pair: the alpha coin when it lives on the Ethereum chain (a
     // token by its parent), else the beta coin; and the Monero coin, the other one.

@@ -155,8 +155,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWait() const {
                 return *ended;
             }
             nlohmann::json data;
-            if (const auto moved = WorkerCreatorXmrEth().TakePeerAction(state, actions::kXxxFundSend, states::kXmrFundError, data)) {
-                return *moved;
+            if (!WorkerCreatorXmrEth().TakePeerAction(state, actions::kXxxFundSend, data)) {
+                return false;
             }
             if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
                 AppendSwapLog(swap, SwapLog::kFailure, XmrEthPeerAndCoin(state) + " fund transaction failed");

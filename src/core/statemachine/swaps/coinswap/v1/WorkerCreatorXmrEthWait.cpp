@@ -68,8 +68,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWaitVerify() const {
                 return *turned;
             }
             nlohmann::json data;
-            if (const auto moved = WorkerCreatorXmrEth().TakePeerAction(state, actions::kXxxFundVerify, states::kXxxFundError, data)) {
-                return *moved;
+            if (!WorkerCreatorXmrEth().TakePeerAction(state, actions::kXxxFundVerify, data)) {
+                return false;
             }
             CoinSwap& swap = SwapOf(state);
             const bool verified = data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "verified");
@@ -89,8 +89,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWait() const {
                 return *turned;
             }
             nlohmann::json data;
-            if (const auto moved = WorkerCreatorXmrEth().TakePeerAction(state, actions::kXmrFundSend, states::kXxxFundError, data)) {
-                return *moved;
+            if (!WorkerCreatorXmrEth().TakePeerAction(state, actions::kXmrFundSend, data)) {
+                return false;
             }
             CoinSwap& swap = SwapOf(state);
             if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
@@ -133,10 +133,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitVerify() const {
                                                     states::kXmrRedeemSend, "Redeeming");
             }
             nlohmann::json data;
-            if (const auto moved = WorkerCreatorXmrEth().TakePeerAction(state, actions::kXmrFundVerify, states::kXmrFundError, data)) {
-                if (*moved) {
-                    return true;
-                }
+            if (!creator.TakePeerAction(state, actions::kXmrFundVerify, data)) {
                 return creator.TurnBobByRefund(state, true).value_or(false);
             }
             CoinSwap& swap = SwapOf(state);
