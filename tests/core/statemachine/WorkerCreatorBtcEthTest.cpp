@@ -825,7 +825,8 @@ protected:
 
     // The counterparty's contract (Alice's, unless the case made the side Alice), built from this
     // side's copy of the terms and funded with `wei` from an account of the counterparty's, and on
-    // record as its notice names it; its mined receipt.
+    // record as its notice names it, where a record of an earlier version kept the notice's values
+    // (the check takes them over as the claim they are); its mined receipt.
     QJsonObject FundTheirContract(const char* wei = kAmount) {
         machine_->SetCurrentState(machine_->GetState(states::kXxxFundVerify));
         const auto code = OnWorker([&] { return WorkerCreatorEthEth().GetSwapContractCode(Here(), true); });
@@ -837,6 +838,15 @@ protected:
         their["fund-txid"] = receipt["transactionHash"].toString().toStdString();
         their["fund-address"] = receipt["contractAddress"].toString().toStdString();
         return receipt;
+    }
+
+    // Whether the chain record holds nothing of the counterparty's contract while its communication
+    // section keeps the notice's address as its claim: what a refused contract leaves.
+    bool OnlyClaimed(const char* their, const QString& contract) const {
+        const auto& chain = swap_->GetBlockchainState().data[their];
+        const auto& talk = swap_->GetCommunication().data[their];
+        return !chain.contains("fund-txid") && !chain.contains("fund-address") &&
+               talk.value("claimed-fund-address", std::string()) == contract.toStdString();
     }
 
     // The status of the last verdict on the counterparty's contract this side queued; empty when
@@ -1137,6 +1147,7 @@ TEST_F(EthWayBackChainTest, BobLocksNothingAgainstAContractRefundedBelowTheConfi
     EXPECT_EQ(RunUntil(states::kXxxEnd, states::kXxxFundVerify, 20), states::kXxxEnd);
     EXPECT_EQ(LastVerdict(), "failed");
     EXPECT_FALSE(swap_->GetBlockchainState().data["alice"].contains("fund-verified"));
+    EXPECT_TRUE(OnlyClaimed("alice", contract));
     EXPECT_TRUE(ChainOf("fund-txid").empty());
     EXPECT_EQ(chain_.Balance(own_).toStdString(), bobBefore.toStdString());
 }
@@ -1153,6 +1164,8 @@ TEST_F(EthWayBackChainTest, ASecondSwapNamingTheFirstSwapsContractIsRefusedBefor
     ASSERT_EQ(fund["status"].toString(), "0x1");
     ASSERT_EQ(RunUntil(states::kXxxFundSend, states::kXxxFundVerify, 20), states::kXxxFundSend);
     ASSERT_EQ(LastVerdict(), "verified");
+    EXPECT_EQ(swap_->GetBlockchainState().data["alice"].value("fund-address", std::string()),
+              fund["contractAddress"].toString().toStdString());
     const auto first = swap_;
     auto firstWorker = std::move(worker_);
     auto firstMachine = machine_;
@@ -1167,6 +1180,7 @@ TEST_F(EthWayBackChainTest, ASecondSwapNamingTheFirstSwapsContractIsRefusedBefor
     EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const auto& entry) {
         return entry.log == smc::kFundingHeldElsewhere;
     }));
+    EXPECT_TRUE(OnlyClaimed("alice", fund["contractAddress"].toString()));
     EXPECT_TRUE(ChainOf("fund-txid").empty());
     EXPECT_EQ(chain_.Balance(fund["contractAddress"].toString()), kAmount);
 }
@@ -1189,6 +1203,7 @@ TEST_F(EthWayBackChainTest, AliceRefusesAnUnderfundedContractAndHerRefundBringsH
     ASSERT_EQ(RunUntil(states::kXxxRefundSend, states::kXxxFundVerify, 5), states::kXxxRefundSend);
     EXPECT_EQ(LastVerdict(), "failed");
     EXPECT_FALSE(swap_->GetBlockchainState().data["bob"].contains("fund-verified"));
+    EXPECT_TRUE(OnlyClaimed("bob", bobs["contractAddress"].toString()));
     ASSERT_TRUE(SpinUntil([&] { return QDateTime::currentSecsSinceEpoch() > lock + 1; }, 30000));
     ASSERT_NO_FATAL_FAILURE(MineABlock());
     EXPECT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);

@@ -31,6 +31,7 @@
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionBuilder.h"
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/PeerClaim.h"
 #include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
 #include "core/swaps/SwapTxConstants.h"
@@ -748,6 +749,11 @@ bool TurnAwayFromTheirs(IState& state, const TheirContract& their) {
     return state.SetNextState(their.end);
 }
 
+// What the counterparty's notice names of its contract: its claim until the chain shows it.
+PeerClaim ContractClaim(const std::string& side) {
+    return PeerClaim(side, {"fund-txid", "fund-address", "deploy-txid", "deploy-address"});
+}
+
 }  // namespace
 
 bool TakeContractNotice(IState& state, const TheirContract& their) {
@@ -785,14 +791,15 @@ bool TakeContractNotice(IState& state, const TheirContract& their) {
             return state.SetNextState(their.error);
         }
     }
-    SetJsonInt64(Communication(state), counterparty, "locktime-expiration", seconds);
-    nlohmann::json& chain = Chain(state);
+    nlohmann::json& talk = Communication(state);
+    SetJsonInt64(talk, counterparty, "locktime-expiration", seconds);
     const std::string fundTxid = FieldOf(data, "fund-txid").get<std::string>();
+    nlohmann::json named = {{"fund-txid", fundTxid}};
     if (IsToken(creator.GetToCoin(state))) {
         const std::string deployTxid = FieldOf(data, "deploy-txid").get<std::string>();
         const std::string deployAddress = FieldOf(data, "deploy-address").get<std::string>();
-        SetJsonString(chain, counterparty, "deploy-txid", deployTxid);
-        SetJsonString(chain, counterparty, "deploy-address", deployAddress);
+        named["deploy-txid"] = deployTxid;
+        named["deploy-address"] = deployAddress;
         AppendLog(swap, SwapLog::kStepReached, side + " " + code + " deploy transaction broadcast, txid: " + deployTxid,
                   {{"txid", deployTxid}, {"contract address", deployAddress}});
         AppendLog(swap, SwapLog::kStepReached, side + " " + code + " fund transaction broadcast, txid: " + fundTxid,
@@ -801,11 +808,11 @@ bool TakeContractNotice(IState& state, const TheirContract& their) {
         // Ether's funding creates the contract: one transaction, named as its funder's own log
         // names it, once.
         const std::string fundAddress = FieldOf(data, "fund-address").get<std::string>();
-        SetJsonString(chain, counterparty, "fund-address", fundAddress);
+        named["fund-address"] = fundAddress;
         AppendLog(swap, SwapLog::kStepReached, side + " " + code + " deploy transaction broadcast, txid: " + fundTxid,
                   {{"txid", fundTxid}, {"contract address", fundAddress}});
     }
-    SetJsonString(chain, counterparty, "fund-txid", fundTxid);
+    ContractClaim(counterparty).Keep(talk, named);
     SaveAndSignal(state, swap);
     return state.SetNextState(their.verify);
 }
@@ -837,9 +844,15 @@ bool VerifyTheirContract(IState& state, const TheirContract& their) {
     }
     const auto toCoin = creator.GetToCoin(state);
     const bool token = IsToken(toCoin);
-    const nlohmann::json& chain = Chain(state);
-    const std::string fundTxid = GetJsonString(chain, counterparty, "fund-txid");
-    const std::string deployTxid = GetJsonString(chain, counterparty, "deploy-txid");
+    nlohmann::json& talk = Communication(state);
+    const PeerClaim claim = ContractClaim(counterparty);
+    claim.TakeOverOld(talk, Chain(state));
+    const auto claimed = [&](const char* key) {
+        const nlohmann::json value = claim.Claimed(talk, key);
+        return value.is_string() ? value.get<std::string>() : std::string();
+    };
+    const std::string fundTxid = claimed("fund-txid");
+    const std::string deployTxid = claimed("deploy-txid");
     const velkor::config::Confirmations minimum = creator.GetXxxConfirmations(state, true);
     const auto fundCount = GetEthTransactionConfirmations(*account, fundTxid);
     if (!fundCount || *fundCount < uint256_t(std::max<int32_t>(minimum.fund, 1))) {
@@ -863,7 +876,7 @@ bool VerifyTheirContract(IState& state, const TheirContract& their) {
         return false;
     }
     bool verified = swap.GetRole() != Role::Alice || their.lock_sound(state);
-    const std::string announced = GetJsonString(chain, counterparty, token ? "deploy-address" : "fund-address");
+    const std::string announced = claimed(token ? "deploy-address" : "fund-address");
     const uint256_t amount = toCoin->coin_value.ToSmallestUnits(creator.GetTradeAmount(state, toCoin).total_amount);
     verified = verified && *creationReceipt->status == kEthEthSuccessStatus &&
                *fundReceipt->status == kEthEthSuccessStatus && Lower(*contract) == Lower(announced) &&
@@ -877,7 +890,15 @@ bool VerifyTheirContract(IState& state, const TheirContract& their) {
         verified = verified && fundReceipt->logs &&
                    TokenTransferred(*fundReceipt->logs, toCoin->contract_address, "", *contract) >= amount;
     }
+    // The contract the chain showed stands in the chain record while what it holds is read (the
+    // readers of the counterparty's contract take it from there), and stays only once it is found
+    // sound: every other way out of the check takes it out again.
     if (verified) {
+        claim.Confirm(Chain(state), talk);
+        const auto notYet = [&] {
+            claim.Forget(Chain(state));
+            return false;
+        };
         // What the contract holds is read at the deepest block the confirmation count accepts,
         // never at "pending": a top-up that is only in the pool, or in a block that may still be
         // replaced, funds nothing.
@@ -889,7 +910,7 @@ bool VerifyTheirContract(IState& state, const TheirContract& their) {
         }
         if (!holding) {
             // The node could not be asked: checked again on the next pass.
-            return false;
+            return notYet();
         }
         verified = *holding >= amount;
         // It must hold it now as well: a refund mined since that block (the counterparty took its
@@ -897,7 +918,7 @@ bool VerifyTheirContract(IState& state, const TheirContract& their) {
         if (verified) {
             const auto canPay = ContractCanPay(state, true);
             if (!canPay) {
-                return false;
+                return notYet();
             }
             verified = *canPay;
         }
@@ -914,6 +935,7 @@ bool VerifyTheirContract(IState& state, const TheirContract& their) {
         verified = false;
     }
     if (!verified) {
+        claim.Forget(Chain(state));
         HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "failed"}}, actions::kXxxFundVerify, swap, true);
         AppendLog(swap, SwapLog::kFailure, side + " " + code + what + " not verified");
         SaveAndSignal(state, swap);
