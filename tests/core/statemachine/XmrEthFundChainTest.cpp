@@ -632,6 +632,11 @@ TEST_F(XmrEthFundChainTest, BobLocksNothingUnlessTheContractHoldsTheSwapHeComput
         const auto [reached, status] = check(lie.change);
         EXPECT_EQ(reached, states::kXmrFundError) << lie.name;
         EXPECT_EQ(status, "failed") << lie.name;
+        // What she said stays her claim: the chain record holds nothing of a refused funding.
+        EXPECT_TRUE(Chain("fund-create-txid").empty()) << lie.name;
+        EXPECT_TRUE(Chain("fund-swap-id").empty()) << lie.name;
+        EXPECT_FALSE(swap_->GetCommunication().data["alice"].value("claimed-fund-swap-id", std::string()).empty())
+            << lie.name;
     }
     // A claim that would pay someone else is not the swap Bob agreed to.
     auto& bobTalk = swap_->GetCommunication().data["bob"];
@@ -642,6 +647,7 @@ TEST_F(XmrEthFundChainTest, BobLocksNothingUnlessTheContractHoldsTheSwapHeComput
     const auto [reached, status] = check([](nlohmann::json&) {});
     EXPECT_EQ(reached, states::kXmrFundSend);
     EXPECT_EQ(status, "verified");
+    EXPECT_EQ(Chain("fund-swap-id"), nlohmann::json::parse(told.data())["fund-swap-id"].get<std::string>());
 }
 
 // Alice funded the swap and told Bob, then took her ether back before he came to check it (her

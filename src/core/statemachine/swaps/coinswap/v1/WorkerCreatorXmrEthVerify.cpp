@@ -13,6 +13,7 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/PeerClaim.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -138,6 +139,14 @@ bool XmrEthEndNothingLocked(IState& state, const std::string& why) {
     return state.SetNextState(states::kXmrEnd);
 }
 
+// What Alice's notice names of her funding call: her claim until Bob's check finds the call on
+// the chain as the agreed terms make it.
+PeerClaim XmrEthFundingClaim() {
+    return PeerClaim("alice", {"fund-create-txid", "fund-swap-id", "fund-swap-timeout-1-sec", "fund-swap-timeout-2-sec",
+                               "fund-swap-nonce", "fund-wallet-owner-identity", "fund-swap-asset-address",
+                               "fund-erc20-txid"});
+}
+
 std::optional<bool> XmrEthFundingWindowOver(IState& state) {
     if (!WorkerCreatorXmrBtc().IsFundTimeoutExpired(state)) {
         return std::nullopt;
@@ -170,10 +179,11 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWait() const {
                 keys.push_back("fund-swap-asset-address");
                 keys.push_back("fund-erc20-txid");
             }
-            nlohmann::json& chain = swap.GetBlockchainState().data;
+            nlohmann::json named = nlohmann::json::object();
             for (const char* key : keys) {
-                SetJsonValue(chain, "alice", key, data.contains(key) ? data[key] : nlohmann::json());
+                named[key] = data.contains(key) ? data[key] : nlohmann::json();
             }
+            XmrEthFundingClaim().Keep(swap.GetCommunication().data, named);
             const std::string create = data.at("fund-create-txid").get<std::string>();
             swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
                                     XmrEthPeerAndCoin(state) + " fund create transaction broadcast, txid: " + create,
@@ -206,9 +216,14 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundVerify() const {
             }
             auto& account = creator.GetXxxAccount(state);
             const bool token = XmrEthIsTokenSwap(state);
-            const nlohmann::json& chain = swap.GetBlockchainState().data;
-            const std::string create = GetJsonValue(chain, "alice", "fund-create-txid").get<std::string>();
-            const std::string transfer = token ? GetJsonString(chain, "alice", "fund-erc20-txid") : std::string();
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            nlohmann::json& talk = swap.GetCommunication().data;
+            const PeerClaim claim = XmrEthFundingClaim();
+            claim.TakeOverOld(talk, chain);
+            const std::string create = claim.Claimed(talk, "fund-create-txid").get<std::string>();
+            const nlohmann::json claimedTransfer = claim.Claimed(talk, "fund-erc20-txid");
+            const std::string transfer =
+                token && claimedTransfer.is_string() ? claimedTransfer.get<std::string>() : std::string();
             const int32_t needed = creator.GetXxxConfirmations(state).fund;
             web3::EthGetTransactionByHash createTx;
             web3::TransactionReceiptResponse createReceipt;
@@ -232,12 +247,20 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundVerify() const {
             } catch (...) {
                 return false;
             }
+            // Her terms stand in the chain record while the call is compared with them (the
+            // builders of the call read them from there), and stay only once it is found as
+            // agreed: every other way out of the check takes them out again.
+            claim.Confirm(chain, talk);
+            const auto notYet = [&] {
+                claim.Forget(chain);
+                return false;
+            };
             bool verified = XmrEthCreateMatches(state, createTx, createReceipt, token);
             if (verified && token) {
                 try {
                     verified = XmrEthTransferMatches(state, account, transferTx, transferReceipt);
                 } catch (...) {
-                    return false;
+                    return notYet();
                 }
             }
             // A swap Alice already refunded (while Bob was away) holds nothing any more: he locks
@@ -245,7 +268,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundVerify() const {
             if (verified) {
                 const auto refunded = creator.IsRefundOnChain(state);
                 if (!refunded) {
-                    return false;
+                    return notYet();
                 }
                 if (*refunded) {
                     return XmrEthEndNothingLocked(state, kLockAlreadySpent);
@@ -263,6 +286,9 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundVerify() const {
                     AppendSwapLog(swap, SwapLog::kFailure, kFundingHeldElsewhere);
                     verified = false;
                 }
+            }
+            if (!verified) {
+                claim.Forget(chain);
             }
             HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", verified ? "verified" : "failed"}},
                                             actions::kXxxFundVerify, swap);
