@@ -690,14 +690,16 @@ TEST(XmrEthWaits, EveryWaitBetweenTheLocksEndsAtTheContractsWindows) {
         EXPECT_EQ(side.Step(), c.expected) << c.name;
     }
 
-    // What Alice learns of Bob's lock is kept for her check of it.
+    // What Alice learns of Bob's lock is kept for her check of it, as his claim: her chain record
+    // holds a lock only once her check has found it.
     WaitingSide alice(Role::Alice, states::kXxxFundWait, creator.XxxFundWait(), aliceNext, 7200, 10800);
     alice.Deliver("xmr-fund-send", locked);
     ASSERT_EQ(alice.Step(), states::kXxxFundVerify);
-    const auto& bob = alice.swap_->GetBlockchainState().data["bob"];
-    EXPECT_EQ(bob["fund-txid"], "ab");
-    EXPECT_EQ(bob["fund-address"], "4a");
-    EXPECT_EQ(bob["fund-node-block-height"], 2000100);
+    const auto& bob = alice.swap_->GetCommunication().data["bob"];
+    EXPECT_EQ(bob["claimed-fund-txid"], "ab");
+    EXPECT_EQ(bob["claimed-fund-address"], "4a");
+    EXPECT_EQ(bob["claimed-fund-node-block-height"], 2000100);
+    EXPECT_FALSE(alice.swap_->GetBlockchainState().data["bob"].contains("fund-txid"));
 }
 
 }  // namespace

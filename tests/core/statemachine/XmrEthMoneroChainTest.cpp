@@ -568,8 +568,13 @@ TEST_F(XmrEthMoneroChainTest, AliceRefusesALockThatALyingBobMisstates) {
         EXPECT_EQ(Run(alice, states::kXxxFundVerify, 40), c.next) << c.lie;
         if (c.answered) {
             ASSERT_EQ(alice.Told(), before + 1) << c.lie;
-            EXPECT_EQ(alice.LastTold().second["status"], std::string(c.next) == states::kXxxFundSuccess ? "verified" : "failed")
-                << c.lie;
+            const bool accepted = std::string(c.next) == states::kXxxFundSuccess;
+            EXPECT_EQ(alice.LastTold().second["status"], accepted ? "verified" : "failed") << c.lie;
+            // Her chain record holds the lock she found and nothing of one she refused; what Bob
+            // said stays his claim.
+            EXPECT_EQ(alice.Chain("bob").contains("fund-txid"), accepted) << c.lie;
+            EXPECT_EQ(alice.Chain("bob").contains("fund-address"), accepted) << c.lie;
+            EXPECT_TRUE(alice.Talk("bob").contains("claimed-fund-txid")) << c.lie;
         } else {
             EXPECT_EQ(alice.Told(), before) << c.lie;
             alice.Chain("alice")["fund-swap-timeout-1-sec"] = In(1800);

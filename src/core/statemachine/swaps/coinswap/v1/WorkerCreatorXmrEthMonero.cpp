@@ -91,8 +91,8 @@ MoneroSwapSteps::SharedWallet XmrEthSharedWallet(IState& state, MoneroAccount& a
     shared.address = WorkerCreatorXmrEth().GetSharedMoneroAddress(state);
     shared.view_key = GetJsonValue(swap.GetCommunication().data, XmrEthOwnSection(swap), "comm-xmr-prv-view-key")
                           .get<std::string>();
-    shared.restore_height = MoneroWallet::RestoreHeightFor(
-        GetJsonValue(swap.GetBlockchainState().data, "bob", "fund-node-block-height"), account.GetSwapRestoreHeight());
+    shared.restore_height = MoneroWallet::RestoreHeightFor(WorkerCreatorXmrEth::LockValue(swap, "fund-node-block-height"),
+                                                           account.GetSwapRestoreHeight());
     return shared;
 }
 
@@ -197,6 +197,10 @@ std::vector<std::string> XmrEthSweepTxids(const nlohmann::json& chain, const cha
     return txids;
 }
 
+std::string JsonText(const nlohmann::json& value) {
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
 // Sweeps the shared wallet to this side's own Monero address with the whole spend key this side
 // took from the peer's secret: every transaction of the sweep is built and kept in the record
 // first, and only the kept ones are ever published, so a run that stopped anywhere sends the same
@@ -220,7 +224,7 @@ std::optional<std::vector<std::string>> XmrEthSweep(IState& state, MoneroAccount
             if (kept.empty()) {
                 const auto prepared = MoneroSwapSteps::PrepareSweep(
                     *wallet, shared, spendKey, destination,
-                    velkor::utils::ToLower(GetJsonString(chain, "bob", "fund-txid")));
+                    velkor::utils::ToLower(JsonText(WorkerCreatorXmrEth::LockValue(swap, "fund-txid"))));
                 SetJsonString(chain, own, kind + "-sweep-txid", prepared.front().txid);
                 SetJsonValue(chain, own, kind + "-sweep-metadata", MoneroSwapSteps::SweepToJson(prepared));
                 if (!HelperOf(state).UpdateDatabase(swap)) {
@@ -621,11 +625,18 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundVerify() const {
             if (account == nullptr) {
                 return state.SetNextState(states::kXxxFundError);
             }
-            const nlohmann::json& chain = swap.GetBlockchainState().data;
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            nlohmann::json& talk = swap.GetCommunication().data;
+            const PeerClaim claim = LockClaim();
+            claim.TakeOverOld(talk, chain);
+            const auto claimed = [&](const char* key) {
+                const nlohmann::json value = claim.Claimed(talk, key);
+                return value.is_string() ? value.get<std::string>() : std::string();
+            };
             const std::string address = creator.GetSharedMoneroAddress(state);
             // What Bob says he paid to is only compared; the check looks at the address made from
             // Alice's own keys.
-            bool verified = GetJsonString(chain, "bob", "fund-address") == address;
+            bool verified = claimed("fund-address") == address;
             if (verified) {
                 const std::string viewName = MoneroSwapWalletFiles::XmrEthName(swap, true);
                 const auto shared = XmrEthSharedWallet(state, *account, viewName);
@@ -636,7 +647,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundVerify() const {
                         return false;
                     }
                     try {
-                        status = MoneroSwapSteps::CheckLock(*wallet, shared, GetJsonString(chain, "bob", "fund-txid"),
+                        status = MoneroSwapSteps::CheckLock(*wallet, shared, claimed("fund-txid"),
                                                             creator.GetXmrAmount(state),
                                                             uint64_t(std::max(creator.GetXmrConfirmations(state).fund, 1)));
                     } catch (...) {
@@ -658,6 +669,12 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundVerify() const {
                 }
                 MoneroWallet::RemoveWalletFiles(ContextOf(state).WalletContext()->GetWalletId(), viewName,
                                                 account->IsTestnet());
+            }
+            // Only a lock her own keys see at depth enters her chain record.
+            if (verified) {
+                claim.Confirm(chain, talk);
+            } else {
+                claim.Forget(chain);
             }
             HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", verified ? "verified" : "failed"}},
                                             actions::kXmrFundVerify, swap);

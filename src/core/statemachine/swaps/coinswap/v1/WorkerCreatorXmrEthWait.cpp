@@ -98,11 +98,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWait() const {
                 SaveAndSignal(state, swap);
                 return *WorkerCreatorXmrEth().TurnAliceByWindows(state, false, true);
             }
-            nlohmann::json& chain = swap.GetBlockchainState().data;
-            for (const char* key : {"fund-txid", "fund-address", "fund-node-block-height"}) {
-                SetJsonValue(chain, "bob", key, data.contains(key) ? data[key] : nlohmann::json());
-            }
-            const std::string txid = GetJsonString(chain, "bob", "fund-txid");
+            LockClaim().Keep(swap.GetCommunication().data, data);
+            const std::string txid = GetJsonString(swap.GetCommunication().data, "bob", PeerClaim::ClaimKey("fund-txid"));
             swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
                                     XmrEthWho(state, true, false) + " fund transaction broadcast, txid: " + txid,
                                     {{"txid", txid}}, SwapClock::NowMs()));
