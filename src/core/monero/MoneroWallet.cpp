@@ -497,6 +497,13 @@ std::future<std::string> MoneroWallet::SwapAll(const std::string& address, int64
     });
 }
 
+uint64_t MoneroWallet::RestoreHeightFor(const nlohmann::json& fund_node_block_height,
+                                        const nlohmann::json& own_node_block_height, uint64_t floor) {
+    const uint64_t claimed = RestoreHeightFor(fund_node_block_height, floor);
+    return own_node_block_height.is_number() ? std::min(claimed, RestoreHeightFor(own_node_block_height, floor))
+                                             : claimed;
+}
+
 uint64_t MoneroWallet::RestoreHeightFor(const nlohmann::json& fund_node_block_height, uint64_t floor) {
     constexpr int64_t kBackOff = 10;
     const nlohmann::json& value = fund_node_block_height;

@@ -105,6 +105,12 @@ public:
     // swap's "fund-node-block-height", used only when it is a JSON number) less 10 blocks, when
     // that lies above `floor` (the account's GetSwapRestoreHeight); else `floor`.
     static uint64_t RestoreHeightFor(const nlohmann::json& fund_node_block_height, uint64_t floor);
+    // The same, held below this side's own reading of the chain's height taken before the peer
+    // could lock (`own_node_block_height`, a JSON number; anything else when none was taken) with
+    // the same back-off: a peer that names a height above its lock cannot move the wallet's start
+    // past the coins. Without an own reading it is the height above.
+    static uint64_t RestoreHeightFor(const nlohmann::json& fund_node_block_height,
+                                     const nlohmann::json& own_node_block_height, uint64_t floor);
     // Whether a MoneroWallet of that main wallet exists now.
     static bool IsWalletLocked(const WalletId& id);
     // Whether `name` is one the swaps give their wallets: a swap id of 32 letters and digits, or

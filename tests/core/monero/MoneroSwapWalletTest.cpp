@@ -79,6 +79,23 @@ TEST(MoneroSwapWalletRestoreHeight, BacksOffTenBlocksFromTheReportedHeightButNot
     for (const auto& c : cases) {
         EXPECT_EQ(MoneroWallet::RestoreHeightFor(c.reported, c.floor), c.height) << c.reported.dump() << " " << c.floor;
     }
+    // This side's own reading of the chain, taken before the peer could lock, caps what the peer names.
+    const struct {
+        json reported;
+        json own;
+        uint64_t height;
+    } capped[] = {
+        {2500000, 2100000, 2099990},
+        {2100000, 2500000, 2099990},
+        {2500000, nullptr, 2499990},
+        {2500000, "2100000", 2499990},
+        {nullptr, 2100000, 2000000},
+        {2500000, 2000005, 2000000},
+    };
+    for (const auto& c : capped) {
+        EXPECT_EQ(MoneroWallet::RestoreHeightFor(c.reported, c.own, 2000000), c.height)
+            << c.reported.dump() << " " << c.own.dump();
+    }
 }
 
 TEST_F(MoneroSwapWallet, MadeFromKeysSeesAPaymentAndSweepsIt) {

@@ -230,6 +230,7 @@ protected:
         const WorkerCreatorXmrEth creator;
         const auto stop = [](IState&) { return false; };
         const std::vector<std::pair<const char*, IState::Handler>> handlers = {
+            {states::kCheckBalanceSuccess, creator.CheckBalanceSuccess()},
             {states::kXmrFundSend, creator.XmrFundSend()},
             {states::kXmrFundWaitConfirm, creator.XmrFundWaitConfirm()},
             {states::kXxxFundVerify, creator.XxxFundVerify()},
@@ -240,6 +241,7 @@ protected:
             {states::kProcessErrorState, creator.ProcessErrorState()},
         };
         const std::vector<std::pair<const char*, std::vector<const char*>>> moves = {
+            {states::kCheckBalanceSuccess, {states::kSetupSwap}},
             {states::kXmrFundSend, {states::kXmrFundWaitConfirm, states::kXmrEnd, states::kXmrFundError}},
             {states::kXmrFundWaitConfirm, {states::kXmrFundWaitVerify, states::kXmrFundError}},
             {states::kXxxFundVerify,
@@ -721,6 +723,27 @@ TEST_F(XmrEthMoneroChainTest, PaymentsThatKeepComingToTheSharedAddressDoNotHoldA
     }
     EXPECT_EQ(arrived + coins.fees + coins.left, coins.received)
         << "arrived " << arrived << " fees " << coins.fees << " left " << coins.left;
+}
+
+// A Bob who names a height well above his real lock cannot start Alice's sweep wallet past the
+// coins: the height her side read before the keys were exchanged bounds where the wallet starts.
+TEST_F(XmrEthMoneroChainTest, AliceSweepsALockWhoseHeightBobOverstates) {
+    Side& alice = MakeSide(Role::Alice);
+    ASSERT_EQ(Run(alice, states::kCheckBalanceSuccess, 5), states::kSetupSwap);
+    Side& bob = LockedBob();
+    // The lock's output unlocks after 10 blocks.
+    chain_.Mine(10);
+    for (const char* key : {"fund-txid", "fund-address"}) {
+        alice.Chain("bob")[key] = bob.Chain("bob")[key];
+    }
+    alice.Chain("bob")["fund-node-block-height"] = bob.Chain("bob")["fund-node-block-height"].get<uint64_t>() + 40;
+    alice.Talk("alice")["comm-xmr-prv-spend-key"] = sharedSpend_;
+    ASSERT_EQ(Run(alice, states::kXxxRedeemSend, 30), states::kXxxRedeemWaitConfirm);
+    const std::string sweep = alice.Chain("alice")["redeem-txid"];
+    chain_.Mine(1);
+    const nlohmann::json received = Arrived(sweep);
+    ASSERT_EQ(received.value("type", ""), "in");
+    EXPECT_GT(received["amount"].get<uint64_t>(), uint64_t(kLocked - kLocked / 100));
 }
 
 TEST_F(XmrEthMoneroChainTest, BobSweepsHisLockBackWithTheKeyAlicesRefundShowed) {

@@ -50,8 +50,13 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SwapKeysFree() const {
     return WorkerCreatorCommon().SwapKeysFree();
 }
 
+// Both Monero pairs pass here before the keys of the shared address are exchanged: the Monero
+// height read here bounds where a peer's lock can be, whatever height the peer names later.
 WorkerCreator::Handler WorkerCreatorXmrBtc::CheckBalanceSuccess() const {
-    return WorkerCreatorCommon().CheckBalanceSuccess();
+    return [next = WorkerCreatorCommon().CheckBalanceSuccess()](IState& state) {
+        xmrbtc::KeepSetupXmrHeight(state);
+        return next(state);
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::CheckBalanceError() const {

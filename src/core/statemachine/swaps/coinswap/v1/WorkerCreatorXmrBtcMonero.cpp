@@ -79,7 +79,7 @@ std::string OwnSection(IState& state) {
 }
 
 // The shared wallet of the swap under `name`, at the address this side forms from the agreed keys,
-// restored from shortly before Bob's lock.
+// restored from shortly before Bob's lock (never above this side's own reading from before it).
 MoneroSwapSteps::SharedWallet SharedWalletOf(IState& state, MoneroAccount& account, const std::string& name) {
     const CoinSwap& swap = SwapOf(state);
     MoneroSwapSteps::SharedWallet shared;
@@ -87,8 +87,8 @@ MoneroSwapSteps::SharedWallet SharedWalletOf(IState& state, MoneroAccount& accou
     shared.password = account.GetSwapWalletPassword(name);
     shared.address = xmrbtc::SharedMoneroAddress(state);
     shared.view_key = Text(swap.GetCommunication().data, OwnSection(state), "comm-xmr-prv-view-key");
-    shared.restore_height = MoneroWallet::RestoreHeightFor(
-        GetJsonValue(swap.GetBlockchainState().data, "bob", "fund-node-block-height"), account.GetSwapRestoreHeight());
+    shared.restore_height = xmrbtc::SharedRestoreHeight(
+        state, account, GetJsonValue(swap.GetBlockchainState().data, "bob", "fund-node-block-height"));
     if (shared.view_key.empty()) {
         throw std::runtime_error("invalid shared view key");
     }

@@ -17,6 +17,7 @@
 #include "core/accounts/MoneroAccount.h"
 #include "core/coins/Coin.h"
 #include "core/monero/MoneroSwapSteps.h"
+#include "core/monero/MoneroWallet.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
@@ -101,6 +102,39 @@ velkor::core::accounts::MoneroAccount* XmrAccount(IState& state) {
     velkor::core::accounts::MoneroAccount* account = nullptr;
     const auto coin = WorkerCreatorXmrBtc().GetXmrCoin(state);
     return coin && FindMoneroAccount(ContextOf(state).wallet, coin->coin_uid, account) ? account : nullptr;
+}
+
+namespace {
+constexpr char kSetupXmrHeight[] = "xmr-setup-node-block-height";
+}  // namespace
+
+void KeepSetupXmrHeight(IState& state) {
+    CoinSwap& swap = SwapOf(state);
+    const std::string own = velkor::utils::ToLower(RoleToString(swap.GetRole()));
+    if (GetJsonValue(swap.GetBlockchainState().data, own, kSetupXmrHeight).is_number()) {
+        return;
+    }
+    velkor::core::accounts::MoneroAccount* account = XmrAccount(state);
+    if (account == nullptr) {
+        return;
+    }
+    uint64_t height = 0;
+    try {
+        height = account->GetNodeBlockHeight().get();
+    } catch (const std::exception& error) {
+        VLOG_WARN(velkor::log::Main) << "monero swap setup height: " << error.what();
+        return;
+    }
+    SetJsonValue(swap.GetBlockchainState().data, own, kSetupXmrHeight, height);
+    HelperOf(state).UpdateDatabase(swap);
+}
+
+uint64_t SharedRestoreHeight(IState& state, const velkor::core::accounts::MoneroAccount& account,
+                             const nlohmann::json& bob_height) {
+    const CoinSwap& swap = SwapOf(state);
+    const std::string own = velkor::utils::ToLower(RoleToString(swap.GetRole()));
+    return velkor::core::monero::MoneroWallet::RestoreHeightFor(
+        bob_height, GetJsonValue(swap.GetBlockchainState().data, own, kSetupXmrHeight), account.GetSwapRestoreHeight());
 }
 
 std::string CoinCode(IState& state, bool monero) {

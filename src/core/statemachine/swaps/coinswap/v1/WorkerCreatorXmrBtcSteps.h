@@ -5,6 +5,8 @@
 
 #include "core/statemachine/IState.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -47,6 +49,16 @@ bool HasChainRecord(const IState& state);
 // The wallet's account of the swap's BTC-like coin and of its Monero; null when there is none.
 velkor::core::accounts::BitcoinAccount* BtcAccount(IState& state);
 velkor::core::accounts::MoneroAccount* XmrAccount(IState& state);
+// Keeps the Monero node's height in this side's own chain section as "xmr-setup-node-block-height",
+// unless one is kept already. Taken before the keys are exchanged, it lies below any lock at the
+// shared address, which needs both sides' keys. Nothing is kept when there is no Monero account
+// or its node does not answer now (logged).
+void KeepSetupXmrHeight(IState& state);
+// The height the swap's shared wallet is restored from: MoneroWallet::RestoreHeightFor of the
+// height Bob read before his lock (`bob_height`, his "fund-node-block-height") and this side's own
+// kept setup height, above the account's swap restore height.
+uint64_t SharedRestoreHeight(IState& state, const velkor::core::accounts::MoneroAccount& account,
+                             const nlohmann::json& bob_height);
 // The code of the swap's Monero ("XMR") or BTC-like coin; empty when the coin is unknown.
 std::string CoinCode(IState& state, bool monero);
 // "<side> <code>" of this side or the counterparty, with the Monero's or the BTC-like coin's code.

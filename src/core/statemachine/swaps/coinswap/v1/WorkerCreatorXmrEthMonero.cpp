@@ -18,6 +18,7 @@
 #include "core/statemachine/swaps/coinswap/v1/MoneroLockSeen.h"
 #include "core/statemachine/swaps/coinswap/v1/MoneroSwapWalletFiles.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
@@ -82,7 +83,8 @@ MoneroAccount* XmrEthMoneroAccount(IState& state) {
 }
 
 // The shared wallet of this swap under `name`, with this side's own keys and address; restored
-// from 10 blocks below the height Bob read before his lock.
+// from 10 blocks below the height Bob read before his lock, never above this side's own reading
+// from before it.
 MoneroSwapSteps::SharedWallet XmrEthSharedWallet(IState& state, MoneroAccount& account, const std::string& name) {
     const CoinSwap& swap = SwapOf(state);
     MoneroSwapSteps::SharedWallet shared;
@@ -91,8 +93,8 @@ MoneroSwapSteps::SharedWallet XmrEthSharedWallet(IState& state, MoneroAccount& a
     shared.address = WorkerCreatorXmrEth().GetSharedMoneroAddress(state);
     shared.view_key = GetJsonValue(swap.GetCommunication().data, XmrEthOwnSection(swap), "comm-xmr-prv-view-key")
                           .get<std::string>();
-    shared.restore_height = MoneroWallet::RestoreHeightFor(WorkerCreatorXmrEth::LockValue(swap, "fund-node-block-height"),
-                                                           account.GetSwapRestoreHeight());
+    shared.restore_height =
+        xmrbtc::SharedRestoreHeight(state, account, WorkerCreatorXmrEth::LockValue(swap, "fund-node-block-height"));
     return shared;
 }
 
