@@ -107,8 +107,9 @@ protected:
         opened_.reset();
     }
 
-    // Bob's record of a trade of 2 XMR for 0.01 BTC just agreed, and the pair's machine over it.
-    void MakeBob() {
+    // Bob's (or `role`'s) record of a trade of 2 XMR for 0.01 BTC just agreed, and the pair's
+    // machine over it.
+    void MakeBob(core::swaps::coinswap::Role role = core::swaps::coinswap::Role::Bob) {
         using namespace core::orders;
         const OrderAsset alpha(xmr_->coin_uid, "XMR", float100_t("2"), float100_t("2"), float100_t(0));
         const OrderAsset beta(btc_->coin_uid, "BTC", float100_t("0.01"), float100_t("0.01"), float100_t(0));
@@ -117,11 +118,11 @@ protected:
         const auto taker = std::make_shared<LimitOrder>(OrderOperation::Buy, "taker-order", alpha, beta,
                                                         float100_t("0.005"), OrderMaker("taker", "taker-address"), 1);
         swap_ = std::make_shared<CoinSwap>(std::make_shared<core::trades::Trade>("xmr-btc-trade", alpha, beta, maker, taker), 1);
-        swap_->SetRole(core::swaps::coinswap::Role::Bob);
+        swap_->SetRole(role);
         swap_->GetAlphaCoin() = xmr_;
         swap_->GetBetaCoin() = btc_;
         swap_->SetCommonData("start-timestamp-ms", core::swaps::coinswap::SwapClock::NowMs());
-        auto& talk = swap_->GetCommunication().data["bob"];
+        auto& talk = swap_->GetCommunication().data[role == core::swaps::coinswap::Role::Bob ? "bob" : "alice"];
         talk["comm-xmr-pub-spend-key"] = PointOf(5);
         talk["comm-xmr-pub-view-key"] = PointOf(7);
         worker_ = std::make_unique<core::swaps::coinswap::SwapWorker>(nullptr, swap_);
@@ -238,6 +239,41 @@ TEST_F(XmrBtcMoneroChainTest, BobsLockIsTriedAgainWhenTheNodeDoesNotAnswer) {
     EXPECT_FALSE(swap_->IsErrorMode());
     EXPECT_FALSE(swap_->GetBlockchainState().data.contains("bob") &&
                  swap_->GetBlockchainState().data["bob"].contains("fund-txid"));
+}
+
+// A Bob who names a height well above his real lock cannot start Alice's sweep wallet past the
+// coins: the height her side read before the keys were exchanged bounds where the wallet starts.
+TEST_F(XmrBtcMoneroChainTest, AliceSweepsALockWhoseHeightBobOverstates) {
+    MakeBob(core::swaps::coinswap::Role::Alice);
+    ASSERT_EQ(Pass(shared::kCheckBalanceSuccess), shared::kSetupSwap);
+    const nlohmann::json alice = swap_->GetBlockchainState().data["alice"];
+    MakeBob();
+    ASSERT_EQ(Pass(states::kXmrFundSend), states::kXmrFundWaitConfirm);
+    const nlohmann::json bob = Bob();
+    // The lock's output unlocks after 10 blocks.
+    chain_.Mine(11);
+
+    MakeBob(core::swaps::coinswap::Role::Alice);
+    nlohmann::json& chain = swap_->GetBlockchainState().data;
+    chain["alice"] = alice;
+    chain["bob"] = {{"fund-txid", bob["fund-txid"]},
+                    {"fund-address", bob["fund-address"]},
+                    {"fund-node-block-height", bob["fund-node-block-height"].get<uint64_t>() + 40}};
+    // The shared keys are the scalars 5 (spend) and 7 (view).
+    ed25519::Key spend{};
+    spend[0] = 5;
+    ed25519::Key view{};
+    view[0] = 7;
+    auto& talk = swap_->GetCommunication().data["alice"];
+    talk["comm-xmr-prv-spend-key"] = ed25519::KeyToHex(spend, false);
+    talk["comm-xmr-prv-view-key"] = ed25519::KeyToHex(view, false);
+    talk["wallet-redeem-identity"] = *account_->GetCurrentAddress();
+    // A look may find the shared wallet behind the node, which leaves the sweep to a later one.
+    for (int pass = 0; pass < 10 && Pass(states::kBtcRedeemSend, 180000) == states::kBtcRedeemSend; ++pass) {
+    }
+    ASSERT_EQ(machine_->GetCurrentState()->GetName(), states::kBtcRedeemWaitConfirm);
+    EXPECT_FALSE(chain["alice"].value("redeem-txid", std::string()).empty());
+    EXPECT_EQ(PoolSize(), 1);
 }
 
 // Bob's lock goes out, but the node's answer to it comes only after the wallet's relay request
