@@ -1889,6 +1889,10 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
         <source>The block holding transaction %1 changed; its lock now counts from %2</source>
         <translation>Der Block mit der Transaktion %1 hat sich geändert; ihre Sperre zählt jetzt ab %2</translation>
     </message>
+    <message>
+        <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
+        <translation>%1: Finanzierungstransaktion kann nie in einen Block aufgenommen werden: ihre Eingänge sind nicht mehr auf der Kette</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

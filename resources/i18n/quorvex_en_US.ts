@@ -1889,6 +1889,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>The block holding transaction %1 changed; its lock now counts from %2</source>
         <translation>The block holding transaction %1 changed; its lock now counts from %2</translation>
     </message>
+    <message>
+        <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
+        <translation>%1 fund transaction can never be mined: its inputs are no longer on the chain</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

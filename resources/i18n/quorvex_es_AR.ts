@@ -1889,6 +1889,10 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
         <source>The block holding transaction %1 changed; its lock now counts from %2</source>
         <translation>El bloque que contiene la transacción %1 cambió; su bloqueo ahora cuenta desde %2</translation>
     </message>
+    <message>
+        <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
+        <translation>%1: la transacción de financiación nunca podrá incluirse en un bloque: sus entradas ya no están en la cadena</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1889,6 +1889,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>The block holding transaction %1 changed; its lock now counts from %2</source>
         <translation>بلوکی که تراکنش %1 را در خود دارد تغییر کرد؛ قفل آن اکنون از %2 شمرده می‌شود</translation>
     </message>
+    <message>
+        <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
+        <translation>%1: تراکنش تأمین وجه هرگز در بلاک قرار نمی‌گیرد: ورودی‌های آن دیگر روی زنجیره نیستند</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1889,6 +1889,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>The block holding transaction %1 changed; its lock now counts from %2</source>
         <translation>トランザクション %1 を含むブロックが変わりました。そのロックは %2 から数えます</translation>
     </message>
+    <message>
+        <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
+        <translation>%1: 資金供給取引は決してブロックに取り込まれません: その入力はもうチェーン上にありません</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

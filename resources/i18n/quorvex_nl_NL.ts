@@ -1889,6 +1889,10 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
         <source>The block holding transaction %1 changed; its lock now counts from %2</source>
         <translation>Het blok met transactie %1 is veranderd; de vergrendeling telt nu vanaf %2</translation>
     </message>
+    <message>
+        <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
+        <translation>%1: financieringstransactie kan nooit in een blok komen: haar invoer staat niet meer op de keten</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1889,6 +1889,10 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
         <source>The block holding transaction %1 changed; its lock now counts from %2</source>
         <translation>O bloco que contém a transação %1 mudou; seu bloqueio agora conta a partir de %2</translation>
     </message>
+    <message>
+        <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
+        <translation>%1: a transação de financiamento nunca poderá entrar em um bloco: suas entradas não estão mais na cadeia</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

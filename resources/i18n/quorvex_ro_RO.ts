@@ -1889,6 +1889,10 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
         <source>The block holding transaction %1 changed; its lock now counts from %2</source>
         <translation>Blocul care conține tranzacția %1 s-a schimbat; blocarea ei se numără acum de la %2</translation>
     </message>
+    <message>
+        <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
+        <translation>%1: tranzacția de finanțare nu mai poate fi inclusă într-un bloc: intrările ei nu mai sunt în lanț</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1889,6 +1889,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>The block holding transaction %1 changed; its lock now counts from %2</source>
         <translation>Блок із транзакцією %1 змінився; її блокування тепер відлічується від %2</translation>
     </message>
+    <message>
+        <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
+        <translation>%1: транзакція фінансування ніколи не потрапить у блок: її входів більше немає в ланцюжку</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1889,6 +1889,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>The block holding transaction %1 changed; its lock now counts from %2</source>
         <translation>包含交易 %1 的区块已改变；其锁定现在从 %2 起计</translation>
     </message>
+    <message>
+        <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
+        <translation>%1：注资交易永远无法被打包进区块：其输入已不在链上</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1889,6 +1889,10 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
         <source>The block holding transaction %1 changed; its lock now counts from %2</source>
         <translation>Ibhlokhi enomsebenzi %1 ishintshile; ukukhiywa kwawo manje kubalwa kusukela ku-%2</translation>
     </message>
+    <message>
+        <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
+        <translation>%1: ukuthengiselana kokuxhasa ngeke kufakwe ebhulokini: okokufaka kwakho akusekho kuchungechunge</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -219,6 +219,9 @@ constexpr LinePattern kLinePatterns[] = {
     {QT_TRANSLATE_NOOP("SwapLog", "The block holding transaction %1 changed; its lock now counts from %2"), "hn"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 fund transaction has another lock time than agreed"), "w"},
     {QT_TRANSLATE_NOOP("SwapLog",
+                       "%1 fund transaction can never be mined: its inputs are no longer on the chain"),
+     "w"},
+    {QT_TRANSLATE_NOOP("SwapLog",
                        "%1 redeem transaction not sent: too little of the first lock is left for it to be "
                        "mined ahead of the cancel"),
      "w"},

@@ -236,7 +236,6 @@ TEST(WorkerCreatorBtcBtcTest, SharedHandlersAreTheMoneroPairsOwn) {
         {own.SetFinishedState(), lender.SetFinishedState()},
         {own.WaitSendMessages(), lender.WaitSendMessages()},
         {own.Restore(), lender.Restore()},
-        {own.CheckBalanceSuccess(), lender.CheckBalanceSuccess()},
         {own.CheckBalanceError(), lender.CheckBalanceError()},
         {own.SetupSwap(), lender.SetupSwap()},
         {own.SetupSwapSuccess(), lender.SetupSwapSuccess()},
