@@ -415,6 +415,7 @@ void MoneroWalletRpcServer::Stop() {
     }
     VLOG_VERBOSE(log::MoneroWalletRpcServer) << "Stop";
     restart_helper_->enabled = false;
+    stop_asked_pid_ = process_->processId();
     if (network_ == nullptr) {
         network_ = new QNetworkAccessManager(this);
         connect(network_, &QNetworkAccessManager::authenticationRequired, this,
@@ -455,10 +456,12 @@ void MoneroWalletRpcServer::Terminate() {
     // Signalled once only: a process that gets a second termination signal while it stores its
     // wallet and shuts down aborts half-way (seen with monero-wallet-rpc 0.18).
     terminated_pid_ = process_->processId();
+    stop_asked_pid_ = terminated_pid_;
     process_->terminate();
 }
 
 void MoneroWalletRpcServer::KillNow() {
+    stop_asked_pid_ = process_->processId();
     process_->kill();
     process_->waitForFinished(5000);
 }
@@ -506,7 +509,12 @@ void MoneroWalletRpcServer::OnProcessFinished(int exit_code, QProcess::ExitStatu
 }
 
 void MoneroWalletRpcServer::OnProcessErrorOccurred(QProcess::ProcessError error) {
-    VLOG_ERROR(log::MoneroWalletRpcServer) << "Monero RPC process error ocurred: "
+    // A process killed on our own request ends by a signal, which QProcess reports as a crash.
+    if (error == QProcess::Crashed && child_pid_ != 0 && child_pid_ == stop_asked_pid_) {
+        VLOG_INFO(log::MoneroWalletRpcServer) << "Monero RPC process " << child_pid_ << " ended by a signal as asked";
+        return;
+    }
+    VLOG_ERROR(log::MoneroWalletRpcServer) << "Monero RPC process error occurred: "
                                            << QMetaEnum::fromType<QProcess::ProcessError>().valueToKey(error) << " "
                                            << process_->errorString().toStdString();
     if (error == QProcess::FailedToStart) {

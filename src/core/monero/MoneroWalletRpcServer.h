@@ -129,6 +129,9 @@ private:
     bool start_when_finished_ = false;
     // The process that Terminate signalled; it is asked nothing more.
     qint64 terminated_pid_ = 0;
+    // The process this program asked to end (Stop, Terminate or a kill of its own): its end by a
+    // signal is the end asked for, not a crash.
+    qint64 stop_asked_pid_ = 0;
 };
 
 }  // namespace velkor::core::monero

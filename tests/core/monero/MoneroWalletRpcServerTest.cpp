@@ -76,7 +76,24 @@ QByteArray CallWithLogin(quint16 port, const std::string& password,
     return curl.readAllStandardOutput();
 }
 
+// The error lines logged so far about the process's end or failure.
+QList<QByteArray> ProcessErrorLines(const QString& logs) {
+    QFile log(QDir(logs).filePath("monerowalletrpcserver.log"));
+    QList<QByteArray> lines = log.open(QIODevice::ReadOnly) ? log.readAll().split('\n') : QList<QByteArray>();
+    lines.removeIf([](const QByteArray& line) { return !line.contains(" ERROR ") || !line.contains("RPC process"); });
+    return lines;
+}
+
+std::string Text(const QList<QByteArray>& lines) {
+    return lines.join('\n').toStdString();
+}
+
 TEST(MoneroWalletRpcServer, RunsWithLoginInPrivateFileRestartsAfterKillAndStopsOnRequest) {
+    // Every error written at once, repeats too.
+    const QString logs = QDir(filesystem::GetAppDataPath()).filePath("test-logs");
+    SetupLogging(static_cast<uint8_t>(log::Severity::Error), logs.toStdString(),
+                 LogLimits{.repeat_window = std::chrono::milliseconds(0)});
+    const auto cleanup = qScopeGuard([] { ResetLogging(); });
     test::MoneroChain chain;
     const nlohmann::json config = {
         {"common", {{"net-type", "mainnet"}}},
@@ -121,13 +138,18 @@ TEST(MoneroWalletRpcServer, RunsWithLoginInPrivateFileRestartsAfterKillAndStopsO
     EXPECT_EQ(server.GetRpcLoginPassword(), password);
     ASSERT_TRUE(WaitFor([&] { return CallWithLogin(port, password).contains("\"version\""); }, 90000));
     EXPECT_FALSE(CommandLine(second).contains(QByteArray::fromStdString(password)));
+    // A kill from outside is a crash and is logged as one.
+    const QList<QByteArray> crash = ProcessErrorLines(logs);
+    ASSERT_EQ(crash.size(), 1) << Text(crash);
+    EXPECT_TRUE(crash[0].contains("Crashed")) << crash[0].toStdString();
 
-    // Stop asks the process to end and does not restart it.
+    // Stop asks the process to end and does not restart it; an end asked for logs no error.
     server.Stop();
     ASSERT_TRUE(WaitFor([&] { return !Alive(second); }, 30000));
     WaitFor([] { return false; }, 4000);
     EXPECT_EQ(server.ProcessId(), 0);
     EXPECT_FALSE(QFile::exists(conf));
+    EXPECT_EQ(Text(ProcessErrorLines(logs)), Text(crash));
 
     // Leftovers of an earlier run: our own child is ended, an unrelated pid in the file is not.
     server.Start();
@@ -144,8 +166,13 @@ TEST(MoneroWalletRpcServer, RunsWithLoginInPrivateFileRestartsAfterKillAndStopsO
     // A child that died while started is brought back.
     ASSERT_TRUE(WaitFor([&] { return server.ProcessId() != 0 && server.ProcessId() != third; }, 20000));
     const qint64 fourth = server.ProcessId();
+    // A Stop whose grace runs out kills the process: still the end asked for, not a crash.
+    const QList<QByteArray> beforeKill = ProcessErrorLines(logs);
+    server.stop_grace_ms = 0;
     server.Stop();
     EXPECT_TRUE(WaitFor([&] { return !Alive(fourth); }, 30000));
+    WaitFor([&] { return server.ProcessId() == 0; }, 5000);
+    EXPECT_EQ(Text(ProcessErrorLines(logs)), Text(beforeKill));
 
     // With nothing listed the file is left as it is, not written again.
     const QString pidsPath = pids.fileName();
