@@ -1091,14 +1091,6 @@ Vertrag: %8</translation>
         <translation>%1 %3 insgesamt, davon sind %2 %3 noch vom Netzwerk gesperrt: Die Coins einer Zahlung, ihr Wechselgeld eingeschlossen, können 10 Blöcke nach ihrem Mining gesendet werden.</translation>
     </message>
     <message>
-        <source>%1 locked</source>
-        <translation>%1 gesperrt</translation>
-    </message>
-    <message>
-        <source>+%1 pending</source>
-        <translation>+%1 ausstehend</translation>
-    </message>
-    <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2, an dieses Konto gesendet, sind noch in keinem Block: Sie zählen, sobald sie es sind.</translation>
     </message>
@@ -1117,6 +1109,14 @@ Vertrag: %8</translation>
     <message>
         <source>offline: other network</source>
         <translation>offline: anderes Netzwerk</translation>
+    </message>
+    <message>
+        <source>locked: %1</source>
+        <translation>gesperrt: %1</translation>
+    </message>
+    <message>
+        <source>pending: +%1</source>
+        <translation>ausstehend: +%1</translation>
     </message>
 </context>
 <context>

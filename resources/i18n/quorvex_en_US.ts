@@ -1091,14 +1091,6 @@ Contract: %8</translation>
         <translation>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</translation>
     </message>
     <message>
-        <source>%1 locked</source>
-        <translation>%1 locked</translation>
-    </message>
-    <message>
-        <source>+%1 pending</source>
-        <translation>+%1 pending</translation>
-    </message>
-    <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2 sent to this account are not yet in a block: they count once they are.</translation>
     </message>
@@ -1117,6 +1109,14 @@ Contract: %8</translation>
     <message>
         <source>offline: other network</source>
         <translation>offline: other network</translation>
+    </message>
+    <message>
+        <source>locked: %1</source>
+        <translation>locked: %1</translation>
+    </message>
+    <message>
+        <source>pending: +%1</source>
+        <translation>pending: +%1</translation>
     </message>
 </context>
 <context>

@@ -1091,14 +1091,6 @@ Contrato: %8</translation>
         <translation>%1 %3 en total, de los cuales %2 %3 siguen bloqueados por la red: las monedas de un pago, incluido su cambio, se pueden enviar 10 bloques después de que fue minado.</translation>
     </message>
     <message>
-        <source>%1 locked</source>
-        <translation>%1 bloqueado</translation>
-    </message>
-    <message>
-        <source>+%1 pending</source>
-        <translation>+%1 pendiente</translation>
-    </message>
-    <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2 enviados a esta cuenta todavía no están en un bloque: cuentan en cuanto lo estén.</translation>
     </message>
@@ -1117,6 +1109,14 @@ Contrato: %8</translation>
     <message>
         <source>offline: other network</source>
         <translation>sin conexión: otra red</translation>
+    </message>
+    <message>
+        <source>locked: %1</source>
+        <translation>bloqueado: %1</translation>
+    </message>
+    <message>
+        <source>pending: +%1</source>
+        <translation>pendiente: +%1</translation>
     </message>
 </context>
 <context>

@@ -1091,14 +1091,6 @@ Contract: %8</source>
         <translation>در مجموع %1 %3، که %2 %3 از آن هنوز توسط شبکه قفل است: سکه‌های یک پرداخت، از جمله باقی‌ماندهٔ آن، ۱۰ بلوک پس از استخراج آن قابل ارسال هستند.</translation>
     </message>
     <message>
-        <source>%1 locked</source>
-        <translation>%1 قفل‌شده</translation>
-    </message>
-    <message>
-        <source>+%1 pending</source>
-        <translation>+%1 در انتظار</translation>
-    </message>
-    <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2 ارسال‌شده به این حساب هنوز در هیچ بلوکی نیست: به محض قرار گرفتن در بلوک حساب می‌شود.</translation>
     </message>
@@ -1117,6 +1109,14 @@ Contract: %8</source>
     <message>
         <source>offline: other network</source>
         <translation>آفلاین: شبکهٔ دیگر</translation>
+    </message>
+    <message>
+        <source>locked: %1</source>
+        <translation>قفل‌شده: %1</translation>
+    </message>
+    <message>
+        <source>pending: +%1</source>
+        <translation>در انتظار: +%1</translation>
     </message>
 </context>
 <context>

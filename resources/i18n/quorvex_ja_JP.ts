@@ -1091,14 +1091,6 @@ Contract: %8</source>
         <translation>合計 %1 %3、そのうち %2 %3 はまだネットワークによってロックされています。支払いのコイン（おつりを含む）は、採掘から 10 ブロック後に送金できます。</translation>
     </message>
     <message>
-        <source>%1 locked</source>
-        <translation>%1 ロック中</translation>
-    </message>
-    <message>
-        <source>+%1 pending</source>
-        <translation>+%1 保留中</translation>
-    </message>
-    <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>このアカウントに送られた %1 %2 はまだブロックに入っていません。ブロックに入ると残高に加わります。</translation>
     </message>
@@ -1117,6 +1109,14 @@ Contract: %8</source>
     <message>
         <source>offline: other network</source>
         <translation>オフライン: 別のネットワーク</translation>
+    </message>
+    <message>
+        <source>locked: %1</source>
+        <translation>ロック中: %1</translation>
+    </message>
+    <message>
+        <source>pending: +%1</source>
+        <translation>保留中: +%1</translation>
     </message>
 </context>
 <context>

@@ -1091,14 +1091,6 @@ Contract: %8</translation>
         <translation>%1 %3 in totaal, waarvan %2 %3 nog door het netwerk is vergrendeld: de munten van een betaling, het wisselgeld inbegrepen, kunnen 10 blokken na het minen ervan worden verzonden.</translation>
     </message>
     <message>
-        <source>%1 locked</source>
-        <translation>%1 vergrendeld</translation>
-    </message>
-    <message>
-        <source>+%1 pending</source>
-        <translation>+%1 in behandeling</translation>
-    </message>
-    <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2 die naar deze rekening zijn gestuurd, staan nog in geen blok: ze tellen mee zodra ze erin staan.</translation>
     </message>
@@ -1117,6 +1109,14 @@ Contract: %8</translation>
     <message>
         <source>offline: other network</source>
         <translation>offline: ander netwerk</translation>
+    </message>
+    <message>
+        <source>locked: %1</source>
+        <translation>vergrendeld: %1</translation>
+    </message>
+    <message>
+        <source>pending: +%1</source>
+        <translation>in behandeling: +%1</translation>
     </message>
 </context>
 <context>

@@ -1091,14 +1091,6 @@ Contrato: %8</translation>
         <translation>%1 %3 no total, dos quais %2 %3 ainda estão bloqueados pela rede: as moedas de um pagamento, incluindo o troco, podem ser enviadas 10 blocos depois de minerado.</translation>
     </message>
     <message>
-        <source>%1 locked</source>
-        <translation>%1 bloqueado</translation>
-    </message>
-    <message>
-        <source>+%1 pending</source>
-        <translation>+%1 pendente</translation>
-    </message>
-    <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2 enviados a esta conta ainda não estão em um bloco: contam assim que estiverem.</translation>
     </message>
@@ -1117,6 +1109,14 @@ Contrato: %8</translation>
     <message>
         <source>offline: other network</source>
         <translation>offline: outra rede</translation>
+    </message>
+    <message>
+        <source>locked: %1</source>
+        <translation>bloqueado: %1</translation>
+    </message>
+    <message>
+        <source>pending: +%1</source>
+        <translation>pendente: +%1</translation>
     </message>
 </context>
 <context>

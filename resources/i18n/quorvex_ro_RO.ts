@@ -1091,14 +1091,6 @@ Contract: %8</translation>
         <translation>%1 %3 în total, din care %2 %3 sunt încă blocați de rețea: monedele unei plăți, inclusiv restul ei, pot fi trimise la 10 blocuri după ce a fost minată.</translation>
     </message>
     <message>
-        <source>%1 locked</source>
-        <translation>%1 blocat</translation>
-    </message>
-    <message>
-        <source>+%1 pending</source>
-        <translation>+%1 în așteptare</translation>
-    </message>
-    <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2 trimiși acestui cont nu sunt încă într-un bloc: contează de îndată ce sunt.</translation>
     </message>
@@ -1117,6 +1109,14 @@ Contract: %8</translation>
     <message>
         <source>offline: other network</source>
         <translation>deconectat: altă rețea</translation>
+    </message>
+    <message>
+        <source>locked: %1</source>
+        <translation>blocat: %1</translation>
+    </message>
+    <message>
+        <source>pending: +%1</source>
+        <translation>în așteptare: +%1</translation>
     </message>
 </context>
 <context>

@@ -1091,14 +1091,6 @@ ID сети: %6
         <translation>Всего %1 %3, из них %2 %3 ещё заблокированы сетью: монеты платежа, включая сдачу, можно отправить через 10 блоков после того, как он добыт.</translation>
     </message>
     <message>
-        <source>%1 locked</source>
-        <translation>%1 заблокировано</translation>
-    </message>
-    <message>
-        <source>+%1 pending</source>
-        <translation>+%1 в ожидании</translation>
-    </message>
-    <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2, отправленные на этот счёт, ещё не в блоке: они учитываются, как только попадут в блок.</translation>
     </message>
@@ -1117,6 +1109,14 @@ ID сети: %6
     <message>
         <source>offline: other network</source>
         <translation>нет связи: другая сеть</translation>
+    </message>
+    <message>
+        <source>locked: %1</source>
+        <translation>заблокировано: %1</translation>
+    </message>
+    <message>
+        <source>pending: +%1</source>
+        <translation>в ожидании: +%1</translation>
     </message>
 </context>
 <context>

@@ -1091,14 +1091,6 @@ ID мережі: %6
         <translation>Усього %1 %3, з них %2 %3 ще заблоковані мережею: монети платежу, зокрема решту, можна надіслати через 10 блоків після того, як його видобуто.</translation>
     </message>
     <message>
-        <source>%1 locked</source>
-        <translation>%1 заблоковано</translation>
-    </message>
-    <message>
-        <source>+%1 pending</source>
-        <translation>+%1 в очікуванні</translation>
-    </message>
-    <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>%1 %2, надіслані на цей рахунок, ще не в блоці: вони враховуються, щойно потраплять у блок.</translation>
     </message>
@@ -1117,6 +1109,14 @@ ID мережі: %6
     <message>
         <source>offline: other network</source>
         <translation>немає зв&apos;язку: інша мережа</translation>
+    </message>
+    <message>
+        <source>locked: %1</source>
+        <translation>заблоковано: %1</translation>
+    </message>
+    <message>
+        <source>pending: +%1</source>
+        <translation>в очікуванні: +%1</translation>
     </message>
 </context>
 <context>

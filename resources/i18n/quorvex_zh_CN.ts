@@ -1091,14 +1091,6 @@ Contract: %8</source>
         <translation>共 %1 %3，其中 %2 %3 仍被网络锁定：一笔付款的币（包括其找零）在其被挖出 10 个区块后才能发送。</translation>
     </message>
     <message>
-        <source>%1 locked</source>
-        <translation>%1 已锁定</translation>
-    </message>
-    <message>
-        <source>+%1 pending</source>
-        <translation>+%1 待确认</translation>
-    </message>
-    <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>发送到此账户的 %1 %2 尚未进入区块：进入区块后才计入余额。</translation>
     </message>
@@ -1117,6 +1109,14 @@ Contract: %8</source>
     <message>
         <source>offline: other network</source>
         <translation>离线：其他网络</translation>
+    </message>
+    <message>
+        <source>locked: %1</source>
+        <translation>已锁定：%1</translation>
+    </message>
+    <message>
+        <source>pending: +%1</source>
+        <translation>待确认：+%1</translation>
     </message>
 </context>
 <context>

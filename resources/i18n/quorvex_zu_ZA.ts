@@ -1091,14 +1091,6 @@ Inkontileka: %8</translation>
         <translation>%1 %3 sekukonke, okukho ku-%2 %3 kusakhiyiwe yinethiwekhi: izinhlamvu zemali zenkokhelo, kuhlanganise noshintshi wayo, zingathunyelwa emva kwamabhulokhi angu-10 emva kokuba imbiwe.</translation>
     </message>
     <message>
-        <source>%1 locked</source>
-        <translation>%1 kukhiyiwe</translation>
-    </message>
-    <message>
-        <source>+%1 pending</source>
-        <translation>+%1 kulindile</translation>
-    </message>
-    <message>
         <source>%1 %2 sent to this account are not yet in a block: they count once they are.</source>
         <translation>U-%1 %2 othunyelwe kule akhawunti akakabi sebhulokini: uyabalwa uma esekulo.</translation>
     </message>
@@ -1117,6 +1109,14 @@ Inkontileka: %8</translation>
     <message>
         <source>offline: other network</source>
         <translation>akuxhunyiwe: enye inethiwekhi</translation>
+    </message>
+    <message>
+        <source>locked: %1</source>
+        <translation>kukhiyiwe: %1</translation>
+    </message>
+    <message>
+        <source>pending: +%1</source>
+        <translation>kulindile: +%1</translation>
     </message>
 </context>
 <context>

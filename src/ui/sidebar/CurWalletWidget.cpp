@@ -315,8 +315,10 @@ void CurWalletWidget::UpdateBalanceLabel() {
                 .arg(QString::fromStdString(precision.ToString(amount)),
                      QString::fromStdString(precision.ToString(lockedAmount)), code);
         labelBalance_->setToolTip(tip);
+        // Written as a label before the amount: an amount is seldom a whole number, so no plural
+        // form of a word after it reads right in the languages that inflect one.
         lockedBalanceLabel_->setText(
-            QObject::tr("%1 locked").arg(QString::fromStdString(precision.ToString(lockedAmount, asset->display_digits))));
+            QObject::tr("locked: %1").arg(QString::fromStdString(precision.ToString(lockedAmount, asset->display_digits))));
         lockedBalanceLabel_->setToolTip(tip);
         lockedBalanceLabel_->show();
     } else {
@@ -325,7 +327,7 @@ void CurWalletWidget::UpdateBalanceLabel() {
     }
     if (shown.pending > 0) {
         const float100_t pendingAmount = precision.FromSmallestUnits(int256_t(shown.pending));
-        pendingBalanceLabel_->setText(QObject::tr("+%1 pending").arg(
+        pendingBalanceLabel_->setText(QObject::tr("pending: +%1").arg(
             QString::fromStdString(precision.ToString(pendingAmount, asset->display_digits))));
         pendingBalanceLabel_->setToolTip(
             QObject::tr("%1 %2 sent to this account are not yet in a block: they count once they are.")

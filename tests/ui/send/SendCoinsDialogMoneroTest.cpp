@@ -317,7 +317,7 @@ TEST(SendCoinsDialogMonero, TheLockedChangeIsShownAndTypingSurvivesASyncPass) {
         << whole->toolTip().toStdString();
     EXPECT_TRUE(whole->toolTip().contains(exact(locked) + " XMR is still locked")) << whole->toolTip().toStdString();
     EXPECT_FALSE(lockedLine->isHidden());
-    EXPECT_TRUE(lockedLine->text().endsWith(" locked")) << lockedLine->text().toStdString();
+    EXPECT_TRUE(lockedLine->text().startsWith("locked: ")) << lockedLine->text().toStdString();
     velkor::test::GrabForReview(entry, "sidebar_XMR_change_locked");
 
     // The user types as soon as the dialog is open, before the account's first snapshot (which

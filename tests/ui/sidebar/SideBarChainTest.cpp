@@ -148,7 +148,7 @@ TEST(SideBarChain, ShowsTheRegtestBalanceAndTheDepositAddressOfTheBitcoinAccount
     ASSERT_NE(pending, nullptr);
     EXPECT_FALSE(pending->isVisible());
     chain.Fund(QString::fromStdString(shown), 50'000'000, false);
-    EXPECT_TRUE(askingUntil([&] { return pending->isVisible() && pending->text() == "+0.5 pending"; }))
+    EXPECT_TRUE(askingUntil([&] { return pending->isVisible() && pending->text() == "pending: +0.5"; }))
         << pending->text().toStdString();
     EXPECT_EQ(balance->text(), "1.23456");
     velkor::test::GrabForReview(bar, "sidebar_regtest_pending");
@@ -166,7 +166,7 @@ TEST(SideBarChain, ShowsTheRegtestBalanceAndTheDepositAddressOfTheBitcoinAccount
     const QString expected = left.left(left.size() - 8) + "." + left.mid(left.size() - 8, 5);
     EXPECT_TRUE(askingUntil([&] { return balance->text() == expected; })) << balance->text().toStdString() << " "
                                                                            << expected.toStdString();
-    EXPECT_EQ(pending->text(), "+0.5 pending");
+    EXPECT_EQ(pending->text(), "pending: +0.5");
     velkor::test::GrabForReview(bar, "sidebar_regtest_sent");
     chain.Mine(1);
     EXPECT_TRUE(askingUntil([&] { return !pending->isVisible(); }));

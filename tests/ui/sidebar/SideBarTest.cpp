@@ -217,7 +217,7 @@ TEST(CurWalletWidget, ShowsBalancesWithTheAssetsDigitsAndPricesTrimmed) {
     b.btc->EmitBalanceFromPool(incoming);
     ASSERT_TRUE(WaitUntil([&] { return b.Value(0) == "1.23456"; }, 5000));
     EXPECT_TRUE(pending->isVisibleTo(b.Entry(0)));
-    EXPECT_EQ(pending->text(), "+0.0025 pending");
+    EXPECT_EQ(pending->text(), "pending: +0.0025");
     EXPECT_TRUE(pending->toolTip().startsWith("0.0025 BTC sent to this account")) << pending->toolTip().toStdString();
     // A token of 6 decimals shown with 2; an ERC-20 balance is what both the latest block and the
     // pending state hold.
@@ -453,13 +453,13 @@ TEST(SideBar, ALanguageChangeTranslatesTheButtonsAndShowsEveryEntryAgain) {
     // An XMR balance with a locked part: its label is set when the balance comes, not again.
     b.xmr->EmitBalanceFromPool(Balance{100000000000000ULL, 25000000000000});
     QLabel* locked = b.Child(b.Entry(3), "lockedBalanceLabel");
-    ASSERT_TRUE(WaitUntil([&] { return locked->text() == "25 locked"; }, 2000)) << locked->text().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return locked->text() == "locked: 25"; }, 2000)) << locked->text().toStdString();
     QTranslator translator;
     ASSERT_TRUE(translator.load(":/i18n/quorvex_de_DE"));
     QApplication::installTranslator(&translator);
     // The application posts the change to its windows.
     ASSERT_TRUE(WaitUntil([&] { return b.Child<QPushButton>(&b.bar, "btnQuotes")->text() == "Kurse"; }, 2000));
-    EXPECT_EQ(locked->text(), "25 gesperrt");
+    EXPECT_EQ(locked->text(), "gesperrt: 25");
     EXPECT_TRUE(locked->toolTip().contains("gesperrt")) << locked->toolTip().toStdString();
     EXPECT_EQ(search->placeholderText(), "Suchen ...");
     EXPECT_TRUE(search->text().isEmpty());
