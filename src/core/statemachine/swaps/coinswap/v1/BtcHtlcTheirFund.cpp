@@ -13,6 +13,7 @@
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
+#include "core/statemachine/swaps/coinswap/v1/PeerClaim.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -51,26 +52,28 @@ WorkerCreatorBtcBtc::uint256_t ToSmallestUnitsRounded(const velkor::core::coins:
     return coin.coin_value.ToSmallestUnits(wholeCoins + half);
 }
 
-// What the counterparty's notice names of its fund is its claim, kept in its communication
-// section under these keys: where to look. The fund enters this side's chain record (the
-// counterparty's "fund-txid", "fund-vout", "fund-address") only once the chain shows it as agreed.
-constexpr const char* kClaimedFundKeys[][2] = {
-    {"fund-txid", "claimed-fund-txid"}, {"fund-vout", "claimed-fund-vout"}, {"fund-address", "claimed-fund-address"}};
+// What the counterparty's notice names of its fund is its claim: where to look. The fund enters
+// this side's chain record (the counterparty's "fund-txid", "fund-vout", "fund-address") only once
+// the chain shows it as agreed.
+PeerClaim FundClaim(const std::string& side) {
+    return PeerClaim(side, {"fund-txid", "fund-vout", "fund-address"});
+}
 
 // The counterparty's claimed fund. A record saved before claims were kept apart holds the notice's
-// values in the chain record itself, unverified: they are read as the claim they were.
-LegTransaction ClaimedFund(const nlohmann::json& communication, const nlohmann::json& chain, const std::string& side) {
-    if (!JsonHasKey(communication, side, kClaimedFundKeys[0][1])) {
-        return LegTransaction::Read(chain, side, LegTransaction::kFund);
-    }
+// values in the chain record itself, unverified: they are read as the claim they were, at each
+// check, without being stored as one.
+LegTransaction ClaimedFund(const nlohmann::json& stored, const nlohmann::json& chain, const std::string& side) {
+    const PeerClaim claim = FundClaim(side);
+    nlohmann::json communication = stored;
+    claim.TakeOverOld(communication, chain);
     const auto text = [&](const char* key) -> std::optional<std::string> {
-        const nlohmann::json value = GetJsonValue(communication, side, key);
+        const nlohmann::json value = claim.Claimed(communication, key);
         return value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
     };
     LegTransaction fund;
-    fund.txid = text(kClaimedFundKeys[0][1]);
-    fund.vout = GetJsonValue(communication, side, kClaimedFundKeys[1][1]);
-    fund.address = text(kClaimedFundKeys[2][1]);
+    fund.txid = text("fund-txid");
+    fund.vout = claim.Claimed(communication, "fund-vout");
+    fund.address = text("fund-address");
     return fund;
 }
 
@@ -111,9 +114,7 @@ bool TakeHtlcFundNotice(IState& state, const HtlcTheirFund& track) {
         return state.SetNextState(track.error);
     }
     SetJsonValue(communication, counterparty, "locktime-expiration", locktime);
-    for (const auto& [noticeKey, claimKey] : kClaimedFundKeys) {
-        SetJsonValue(communication, counterparty, claimKey, data.value(noticeKey, nlohmann::json()));
-    }
+    FundClaim(counterparty).Keep(communication, data);
     Save(state);
     const std::string txid = data.value("fund-txid", nlohmann::json()).get<std::string>();
     LogBroadcast(state, true, to, LegTransaction::kFund, txid);
