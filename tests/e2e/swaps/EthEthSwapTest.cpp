@@ -384,6 +384,11 @@ TEST_F(EthEthSwap, ATokenAgainstAnotherTokenEndsInTheExchange) {
 // A fifth of the peer messages lost and a fifth delivered twice: the resends carry the swap
 // through all the same.
 TEST_F(EthEthSwap, LostAndDoubledMessagesStillEndInTheExchange) {
+    // With a fifth of the messages lost, the setup alone took up to 93 s, and Alice's funding
+    // notice then came after the funding window of 120 s had closed on Bob: each side took its own
+    // coins back, safely, but the exchange the case is about never happened. A window of 240 s
+    // (and Alice's lock to match, past it and Bob's lock) leaves room for the resends.
+    settings_ = ShortEthSwapSettings(420, 90, 240);
     network_.SetFaults({0.2, 0.2, 200});
     OpenWallets("", "USDT");
     const auto trade = MakeEthTrade("lossy", *maker_, *taker_, "ETH", "0.5", "USDT", "100");
