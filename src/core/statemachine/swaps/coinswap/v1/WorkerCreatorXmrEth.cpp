@@ -642,15 +642,6 @@ bool WorkerCreatorXmrEth::TakePeerAction(IState& state, const char* action, nloh
     return ReceiveAction(state, action, data) == Received::Data;
 }
 
-PeerClaim WorkerCreatorXmrEth::LockClaim() {
-    return PeerClaim("bob", {"fund-txid", "fund-address", "fund-node-block-height"});
-}
-
-nlohmann::json WorkerCreatorXmrEth::LockValue(const CoinSwap& swap, const std::string& key) {
-    const nlohmann::json fact = GetJsonValue(swap.GetBlockchainState().data, "bob", key);
-    return fact.is_null() ? LockClaim().Claimed(swap.GetCommunication().data, key) : fact;
-}
-
 WorkerCreatorXmrEth::CoinPtr WorkerCreatorXmrEth::GetXxxCoin(IState& state) const {
     const CoinSwap& swap = SwapOf(state);
     const auto& alpha = swap.GetAlphaCoin();

@@ -3,7 +3,6 @@
 #include "app/config/Confirmations.h"
 #include "app/config/SwapTimings.h"
 #include "core/statemachine/swaps/coinswap/WorkerCreator.h"
-#include "core/statemachine/swaps/coinswap/v1/PeerClaim.h"
 #include "core/statemachine/swaps/coinswap/v1/SharedSwapContract.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
@@ -190,13 +189,6 @@ public:
     // ClaimMarginSec gives for the two absolute windows. Passed here by this machine's clock; the
     // claim itself is judged against the chain's newest block.
     static uint256_t ClaimMarginSec(const uint256_t& window1, const uint256_t& window2);
-    // What Bob's notice names of his Monero lock (its txid, the address it pays, the height he read
-    // before it): his claim in Alice's record until her check finds the lock at the address her
-    // own keys make. The values of the claim serve where the chain record has none (her check, and
-    // a sweep after a claim of his that she never verified).
-    static PeerClaim LockClaim();
-    // A value of Bob's lock: the chain record's, else his claim's; null when neither has it.
-    static nlohmann::json LockValue(const velkor::core::swaps::coinswap::CoinSwap& swap, const std::string& key);
     virtual bool IsClaimMarginExpired(IState& state) const;
     virtual uint32_t GetSwapTimeout1Sec() const;
     virtual uint32_t GetSwapTimeout2Sec() const;

@@ -15,6 +15,7 @@
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/MoneroLockClaim.h"
 #include "core/statemachine/swaps/coinswap/v1/MoneroLockSeen.h"
 #include "core/statemachine/swaps/coinswap/v1/MoneroSwapWalletFiles.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
@@ -94,7 +95,7 @@ MoneroSwapSteps::SharedWallet XmrEthSharedWallet(IState& state, MoneroAccount& a
     shared.view_key = GetJsonValue(swap.GetCommunication().data, XmrEthOwnSection(swap), "comm-xmr-prv-view-key")
                           .get<std::string>();
     shared.restore_height =
-        xmrbtc::SharedRestoreHeight(state, account, WorkerCreatorXmrEth::LockValue(swap, "fund-node-block-height"));
+        xmrbtc::SharedRestoreHeight(state, account, MoneroLockValue(swap, "fund-node-block-height"));
     return shared;
 }
 
@@ -199,10 +200,6 @@ std::vector<std::string> XmrEthSweepTxids(const nlohmann::json& chain, const cha
     return txids;
 }
 
-std::string JsonText(const nlohmann::json& value) {
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
 // Sweeps the shared wallet to this side's own Monero address with the whole spend key this side
 // took from the peer's secret: every transaction of the sweep is built and kept in the record
 // first, and only the kept ones are ever published, so a run that stopped anywhere sends the same
@@ -226,7 +223,7 @@ std::optional<std::vector<std::string>> XmrEthSweep(IState& state, MoneroAccount
             if (kept.empty()) {
                 const auto prepared = MoneroSwapSteps::PrepareSweep(
                     *wallet, shared, spendKey, destination,
-                    velkor::utils::ToLower(JsonText(WorkerCreatorXmrEth::LockValue(swap, "fund-txid"))));
+                    velkor::utils::ToLower(MoneroLockText(swap, "fund-txid")));
                 SetJsonString(chain, own, kind + "-sweep-txid", prepared.front().txid);
                 SetJsonValue(chain, own, kind + "-sweep-metadata", MoneroSwapSteps::SweepToJson(prepared));
                 if (!HelperOf(state).UpdateDatabase(swap)) {
@@ -629,7 +626,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundVerify() const {
             }
             nlohmann::json& chain = swap.GetBlockchainState().data;
             nlohmann::json& talk = swap.GetCommunication().data;
-            const PeerClaim claim = LockClaim();
+            const PeerClaim claim = MoneroLockClaim();
             claim.TakeOverOld(talk, chain);
             const auto claimed = [&](const char* key) {
                 const nlohmann::json value = claim.Claimed(talk, key);

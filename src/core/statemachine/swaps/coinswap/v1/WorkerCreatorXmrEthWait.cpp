@@ -4,6 +4,7 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/MoneroLockClaim.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -98,7 +99,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWait() const {
                 SaveAndSignal(state, swap);
                 return *WorkerCreatorXmrEth().TurnAliceByWindows(state, false, true);
             }
-            LockClaim().Keep(swap.GetCommunication().data, data);
+            MoneroLockClaim().Keep(swap.GetCommunication().data, data);
             const std::string txid = GetJsonString(swap.GetCommunication().data, "bob", PeerClaim::ClaimKey("fund-txid"));
             swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
                                     XmrEthWho(state, true, false) + " fund transaction broadcast, txid: " + txid,
