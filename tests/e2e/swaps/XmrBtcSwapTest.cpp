@@ -864,7 +864,9 @@ protected:
         ASSERT_TRUE(WaitForLasting(
             [&] {
                 const auto alice = taker_->StoredSwap(id);
-                return alice && ChainText(*alice, "bob", "fund-txid") == paid &&
+                return alice &&
+                       (TalkText(*alice, "bob", "claimed-fund-txid") == paid ||
+                        ChainText(*alice, "bob", "fund-txid") == paid) &&
                        (alice->GetCommonData("monero-lock-refused").value_or(false) == true ||
                         (!toShared && alice->GetCommonData("timestamp::alice::fund-verify").has_value()));
             },
@@ -878,6 +880,16 @@ protected:
         ASSERT_TRUE(bob);
         const nlohmann::json& told = bob->GetCommunication().data;
         EXPECT_FALSE(told.contains("alice") && told["alice"].contains("secret-plain"));
+        // What Bob named stays his claim in Alice's record: her chain record holds no lock of his,
+        // as her check never found one.
+        const auto alice = taker_->StoredSwap(id);
+        ASSERT_TRUE(alice);
+        EXPECT_EQ(TalkText(*alice, "bob", "claimed-fund-txid"), paid);
+        for (const char* key : {"fund-txid", "fund-address", "fund-node-block-height"}) {
+            EXPECT_FALSE(alice->GetBlockchainState().data.contains("bob") &&
+                         alice->GetBlockchainState().data["bob"].contains(key))
+                << key;
+        }
         ExpectBothTookTheirCoinsBack(id);
     }
 

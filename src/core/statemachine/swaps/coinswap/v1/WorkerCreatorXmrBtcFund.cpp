@@ -19,6 +19,7 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/MoneroLockClaim.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -303,10 +304,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWait() const {
                 return false;
             }
             if (data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
-                nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
-                for (const char* key : {"fund-txid", "fund-address", "fund-node-block-height"}) {
-                    SetJsonValue(chain, "bob", key, data.value(key, nlohmann::json()));
-                }
+                // What Bob names is where Alice's check looks; her chain record holds his lock only
+                // once the check has found it.
+                MoneroLockClaim().Keep(SwapOf(state).GetCommunication().data, data);
                 const nlohmann::json txid = data.value("fund-txid", nlohmann::json());
                 xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, true, true) + " fund transaction broadcast, txid: ",
                                     txid.is_string() ? txid.get<std::string>() : txid.dump());

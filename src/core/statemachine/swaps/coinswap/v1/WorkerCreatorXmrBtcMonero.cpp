@@ -15,6 +15,7 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/MoneroLockClaim.h"
 #include "core/statemachine/swaps/coinswap/v1/MoneroLockSeen.h"
 #include "core/statemachine/swaps/coinswap/v1/MoneroSwapWalletFiles.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
@@ -87,8 +88,7 @@ MoneroSwapSteps::SharedWallet SharedWalletOf(IState& state, MoneroAccount& accou
     shared.password = account.GetSwapWalletPassword(name);
     shared.address = xmrbtc::SharedMoneroAddress(state);
     shared.view_key = Text(swap.GetCommunication().data, OwnSection(state), "comm-xmr-prv-view-key");
-    shared.restore_height = xmrbtc::SharedRestoreHeight(
-        state, account, GetJsonValue(swap.GetBlockchainState().data, "bob", "fund-node-block-height"));
+    shared.restore_height = xmrbtc::SharedRestoreHeight(state, account, MoneroLockValue(swap, "fund-node-block-height"));
     if (shared.view_key.empty()) {
         throw std::runtime_error("invalid shared view key");
     }
@@ -339,7 +339,7 @@ bool SweepShared(IState& state, const char* kind, const char* destinationKey, co
         if (Text(chain, own, keys.txid.c_str()).empty()) {
             MoneroWallet wallet(parts->walletId, parts->observer, kWalletThreads);
             sweep = MoneroSwapSteps::PrepareSweep(wallet, parts->shared, parts->spendKey, parts->destination,
-                                                  velkor::utils::ToLower(Text(chain, "bob", "fund-txid")));
+                                                  velkor::utils::ToLower(MoneroLockText(swap, "fund-txid")));
             if (!KeepSweep(state, own, keys, sweep)) {
                 return false;
             }
@@ -719,7 +719,12 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundVerify() const {
             // Bob named: a payment anywhere else is no lock she could ever sweep.
             const std::string name = MoneroSwapWalletFiles::XmrBtcLockCheckName(swap);
             const MoneroSwapSteps::SharedWallet shared = xmrbtcmonero::SharedWalletOf(state, *account, name);
-            const std::string txid = xmrbtcmonero::Text(swap.GetBlockchainState().data, "bob", "fund-txid");
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            nlohmann::json& talk = swap.GetCommunication().data;
+            const PeerClaim claim = MoneroLockClaim();
+            claim.TakeOverOld(talk, chain);
+            const nlohmann::json claimed = claim.Claimed(talk, "fund-txid");
+            const std::string txid = claimed.is_string() ? claimed.get<std::string>() : std::string();
             MoneroSwapSteps::LockStatus status;
             try {
                 MoneroWallet wallet(walletId, observer, xmrbtcmonero::kWalletThreads);
@@ -739,6 +744,8 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundVerify() const {
             MoneroWallet::RemoveWalletFiles(walletId, name, account->IsTestnet());
             switch (status.check) {
             case MoneroSwapSteps::LockCheck::Confirmed:
+                // Only a lock her own keys see at depth enters her chain record.
+                claim.Confirm(chain, talk);
                 btcbtc::SendChainNotice(state, {{"status", "verified"}}, "xmr-fund-verify");
                 xmrbtc::LogStep(state, SwapLog::kStepReached, xmrbtc::SideCoin(state, true, true) + " fund transaction verified");
                 return state.SetNextState(states::xmrbtc::kBtcFundSuccess);
@@ -751,6 +758,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundVerify() const {
             }
             // A lock Alice could not sweep: her own coins are locked, so instead of an error she
             // waits for her first lock time and takes them back through the cancel and refund.
+            claim.Forget(chain);
             swap.SetCommonData("monero-lock-refused", true);
             btcbtc::SendChainNotice(state, {{"status", "failed"}}, "xmr-fund-verify");
             xmrbtc::LogStep(state, SwapLog::kFailure, xmrbtc::SideCoin(state, true, true) + " fund transaction not verified");
