@@ -1085,6 +1085,9 @@ TEST_P(XmrBtcTransactionsChain, AliceLocksBobChecksTheLockAndAliceTakesHerCoinsB
     EXPECT_EQ(bob.Run("xmr-fund-wait"), "xmr-fund-verify");
     EXPECT_EQ(bob.Run("xmr-fund-verify"), "xmr-fund-send");
     EXPECT_TRUE(bob.swap->GetBlockchainState().data["alice"].contains("fund-lock-start"));
+    // The lock he found is his record's fact.
+    EXPECT_EQ(bob.swap->GetBlockchainState().data["alice"]["fund-txid"],
+              alice.swap->GetBlockchainState().data["alice"]["fund-txid"]);
     bob.DeliverTo(alice);
     EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-fund-wait");
     // Her lock holds her coins: her balance went down by the lock and its fee.
@@ -1198,6 +1201,13 @@ TEST_P(XmrBtcTransactionsChain, BobLocksNothingForALockReportedAsAnotherTransact
     EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const auto& entry) {
         return entry.log.find("fund transaction not verified") != std::string::npos;
     }));
+    // What she named stays her claim: his chain record holds no lock of hers.
+    const json& chain = bob.swap->GetBlockchainState().data;
+    for (const char* key : {"fund-txid", "fund-vout", "fund-tx-address"}) {
+        EXPECT_FALSE(chain.contains("alice") && chain["alice"].contains(key)) << key;
+    }
+    EXPECT_EQ(bob.swap->GetCommunication().data["alice"].value("claimed-fund-txid", std::string()),
+              other.txid.toStdString());
     bob.DeliverTo(alice);
     EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-fund-error");
 }

@@ -813,15 +813,19 @@ TEST_F(XmrEthFundChainTest, AliceTakesBobsSecretFromHisClaimAndHoldsTheSharedWal
     const auto notice = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
     ASSERT_EQ(notice.action(), "xmr-redeem-send");
 
-    // Alice forgets Bob's secret, as her own record never held it.
+    // Alice forgets Bob's secret and his claim, as her own record never held them.
     auto& talk = swap_->GetCommunication().data;
+    auto& bobChain = swap_->GetBlockchainState().data["bob"];
     const std::string bobSecret = talk["bob"]["xxx-prv-key"].get<std::string>();
     const std::string bobShare = talk["bob"]["xmr-prv-spend-key"].get<std::string>();
+    const std::string claimTxid = bobChain["redeem-txid"].get<std::string>();
     talk["bob"].erase("xxx-prv-key");
     talk["bob"].erase("xmr-prv-spend-key");
+    bobChain.erase("redeem-txid");
     swap_->SetRole(Role::Alice);
 
-    // A notice naming another transaction of the contract (her own readiness) yields no secret.
+    // A notice naming another transaction of the contract (her own readiness) yields no secret,
+    // and what it names stays Bob's claim: her chain record holds no claim of his.
     auto wrong = notice;
     wrong.set_uuid("wrong-notice");
     wrong.set_data(nlohmann::json{{"status", "success"}, {"redeem-txid", Chain("set-ready-txid")}}.dump());
@@ -830,9 +834,12 @@ TEST_F(XmrEthFundChainTest, AliceTakesBobsSecretFromHisClaimAndHoldsTheSharedWal
     EXPECT_FALSE(OnWorker([&] { return machine_->Process(); }));
     EXPECT_EQ(machine_->GetCurrentState()->GetName(), states::kXxxRedeemWait);
     EXPECT_FALSE(talk["alice"].contains("comm-xmr-prv-spend-key"));
+    EXPECT_FALSE(bobChain.contains("redeem-txid"));
+    EXPECT_EQ(talk["bob"].value("claimed-redeem-txid", std::string()), Chain("set-ready-txid"));
 
     worker_->AddSwapAction(notice);
     ASSERT_EQ(RunUntil(states::kXxxRedeemSend, states::kXxxRedeemWait), states::kXxxRedeemSend);
+    EXPECT_EQ(bobChain.value("redeem-txid", std::string()), claimTxid);
     EXPECT_EQ(talk["bob"]["xxx-prv-key"], core::crypto::ed25519::KeyToHex(
                                               core::crypto::ed25519::KeyFromHex(bobSecret, false), true));
     EXPECT_EQ(talk["bob"]["xmr-prv-spend-key"], bobShare);

@@ -19,8 +19,9 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
-#include "core/statemachine/swaps/coinswap/v1/MoneroLockClaim.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
+#include "core/statemachine/swaps/coinswap/v1/MoneroLockClaim.h"
+#include "core/statemachine/swaps/coinswap/v1/PeerClaim.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -87,6 +88,11 @@ std::optional<secp::Point> PointOf(const std::string& hex) {
     }
 }
 
+// What Alice's notice names of her lock, as Bob holds it: where his check looks. It enters his
+// chain record only once the check has found the lock the two exchanged, at depth, as agreed.
+PeerClaim LockClaim() {
+    return PeerClaim("alice", {"fund-vout", "fund-txid", "fund-tx-address"});
+}
 
 // Ends, at `end`, a swap whose funding window closed before this side locked anything: as one
 // that did not happen, without the error path.
@@ -347,10 +353,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWait() const {
             }
             const nlohmann::json status = data.value("status", nlohmann::json());
             if (JsonEqualsString(status, "success")) {
-                nlohmann::json& chain = swap.GetBlockchainState().data;
-                for (const char* key : {"fund-vout", "fund-txid", "fund-tx-address"}) {
-                    SetJsonValue(chain, "alice", key, data.value(key, nlohmann::json()));
-                }
+                xmrbtcfund::LockClaim().Keep(swap.GetCommunication().data, data);
                 for (const char* key : {"btc-redeem-tx", "btc-redeem-tx-adaptor-signature-alice"}) {
                     swap.SetTransactionData(key, data.value(key, nlohmann::json()));
                 }
@@ -416,14 +419,17 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
                 VLOG_VERBOSE(velkor::log::Main) << "alice tx adaptor signature not verified";
             }
             nlohmann::json& chain = swap.GetBlockchainState().data;
-            const nlohmann::json txidValue = GetJsonValue(chain, "alice", "fund-txid");
+            nlohmann::json& talk = swap.GetCommunication().data;
+            const PeerClaim claim = xmrbtcfund::LockClaim();
+            claim.TakeOverOld(talk, chain);
+            const nlohmann::json txidValue = claim.Claimed(talk, "fund-txid");
             const std::string txid = txidValue.is_string() ? velkor::utils::ToLower(txidValue.get<std::string>()) : "";
             // Bob's redeem and cancel spend output 0 of the lock the two exchanged before anything
             // was locked: that transaction is the lock, whatever Alice reports. Another one paying
             // the lock script, or another output, would pass a check of what she names and leave
             // every spend he signed with nothing to take once his Monero is locked.
             const std::string lockTxid = xmrbtc::ExchangedLockTxid(swap);
-            const nlohmann::json voutValue = GetJsonValue(chain, "alice", "fund-vout");
+            const nlohmann::json voutValue = claim.Claimed(talk, "fund-vout");
             const bool voutHolds =
                 voutValue.is_null() || (voutValue.is_number_unsigned() && voutValue.get<uint64_t>() == 0);
             const bool reportHolds = !lockTxid.empty() && txid == lockTxid && voutHolds;
@@ -437,7 +443,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
                 }
                 // A lock output already spent (Alice cancelled while Bob was away) is no lock any
                 // more: he locks nothing against it, and her cancel leads her to her refund.
-                const auto spent = xmrbtc::LockOutputSpent(state, *account);
+                const auto spent = xmrbtc::LockOutputSpent(state, *account, lockTxid);
                 if (!spent) {
                     return false;
                 }
@@ -451,7 +457,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
             const bool txidHolds = reportHolds && velkor::utils::ToLower(seen->txid) == lockTxid && lockTx &&
                                    velkor::core::bitcoin::chain::HashToHex(lockTx->Txid()) == lockTxid;
             const auto fundParams = creator.BuildTransactionParams(state, "fund-tx");
-            const nlohmann::json addressValue = GetJsonValue(chain, "alice", "fund-tx-address");
+            const nlohmann::json addressValue = claim.Claimed(talk, "fund-tx-address");
             const bool addressHolds = fundParams && fundParams->address && addressValue.is_string() &&
                                       velkor::utils::ToLower(*fundParams->address) ==
                                           velkor::utils::ToLower(addressValue.get<std::string>());
@@ -481,10 +487,13 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
                 verified = false;
             }
             if (verified) {
+                // Only the lock found as agreed enters his chain record.
+                claim.Confirm(chain, talk);
                 btcbtc::SendChainNotice(state, {{"status", "verified"}}, "btc-fund-verify");
                 xmrbtc::LogStep(state, SwapLog::kStepReached, xmrbtc::SideCoin(state, true, false) + " fund transaction verified");
                 return state.SetNextState(states::xmrbtc::kXmrFundSend);
             }
+            claim.Forget(chain);
             btcbtc::SendChainNotice(state, {{"status", "failed"}}, "btc-fund-verify");
             xmrbtc::LogStep(state, SwapLog::kFailure, xmrbtc::SideCoin(state, true, false) + " fund transaction not verified");
             return state.SetNextState(states::xmrbtc::kXmrFundError);

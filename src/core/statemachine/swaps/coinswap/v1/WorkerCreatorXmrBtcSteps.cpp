@@ -457,6 +457,18 @@ std::optional<bool> LockOutputSpent(IState& state, velkor::core::accounts::Bitco
     }
 }
 
+std::optional<bool> LockOutputSpent(IState& state, velkor::core::accounts::BitcoinAccount& account,
+                                    const std::string& lockTxid) {
+    try {
+        return FindSpendOf(state, account, WorkerCreatorXmrBtc().BuildLockScriptBtc(state), lockTxid,
+                           [](const velkor::core::bitcoin::electrum::TransactionVerbose&) { return true; })
+            .has_value();
+    } catch (const std::exception& error) {
+        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like lock spend lookup: " << error.what();
+        return std::nullopt;
+    }
+}
+
 bool EndWithNothingLocked(IState& state, const char* end, const std::string& why) {
     CoinSwap& swap = SwapOf(state);
     AppendSwapLog(swap, SwapLog::kFailure, why);

@@ -190,6 +190,10 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> LockSpend(
 // of it open to her) took it, and no redeem of Bob's can any more. Asked before anything of Bob's
 // is locked against it. Nothing when the server cannot be asked now or the record holds no lock.
 std::optional<bool> LockOutputSpent(IState& state, velkor::core::accounts::BitcoinAccount& account);
+// The same of output 0 of `lockTxid`, the lock the two exchanged: Bob asks it while Alice's notice
+// of it is still only her claim.
+std::optional<bool> LockOutputSpent(IState& state, velkor::core::accounts::BitcoinAccount& account,
+                                    const std::string& lockTxid);
 // Ends this side's swap, with nothing of it locked, at `end` as one that did not happen: `why` is
 // logged as the failure, the road is "no swap" and the record saved. The move's result.
 bool EndWithNothingLocked(IState& state, const char* end, const std::string& why);

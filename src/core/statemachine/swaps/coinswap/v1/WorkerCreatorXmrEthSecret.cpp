@@ -16,6 +16,7 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/PeerClaim.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -419,10 +420,13 @@ bool XmrEthWaitSpend(IState& state, const XmrEthSpendWatch& watch) {
             SaveAndSignal(state, swap);
             return watch.failure_is_error ? state.SetNextState(watch.error_state) : false;
         }
-        const nlohmann::json txid = data.value(watch.txid_key, nlohmann::json());
-        SetJsonValue(swap.GetBlockchainState().data, watch.peer, watch.txid_key, txid);
+        // The call the notice names is the peer's claim: it enters the chain record only once the
+        // chain shows it with the peer's secret.
+        const PeerClaim claim(watch.peer, {watch.txid_key});
+        claim.Keep(swap.GetCommunication().data, data);
         HelperOf(state).UpdateDatabase(swap);
         creator.GetXxxAccount(state);
+        const nlohmann::json txid = claim.Claimed(swap.GetCommunication().data, watch.txid_key);
         if (!txid.is_string()) {
             return false;
         }
@@ -431,6 +435,7 @@ bool XmrEthWaitSpend(IState& state, const XmrEthSpendWatch& watch) {
         if (!secret || !XmrEthTakeSecret(state, watch.peer, watch.own, *secret)) {
             return false;
         }
+        claim.Confirm(swap.GetBlockchainState().data, swap.GetCommunication().data);
         return XmrEthSecretTaken(state, txid.get<std::string>(), watch.call_text, nullptr, watch.sweep_state);
     });
 }
