@@ -882,6 +882,22 @@ protected:
         return {{"transaction-confirmations",
                  {{"rick-model", "test"}, {"models", {{"test", {{"Default", {{"fund-confirmations-min", 2}}}}}}}}}};
     }
+
+    // Waits until the server no longer lists `txid` under Alice's contract. The waits read that
+    // history, which ElectrumX rebuilds from its own index: on a busy machine it still lists a
+    // taken-back transaction a while after the node dropped it.
+    bool AwaitUnlistedUnderAlicesContract(const std::string& txid) {
+        const auto contract = core::bitcoin::chain::Script::PayToWitnessScriptHash(
+            OffThread([&] { return WorkerCreatorBtcBtc().GetHtlcScript(*alice_->state, false); }));
+        return SpinUntil(
+            [&] {
+                return OffThread([&] {
+                           return core::statemachine::swaps::coinswap::v1::btcbtc::ListedUnderScript(*account_,
+                                                                                                     contract, txid);
+                       }) == std::optional<bool>(false);
+            },
+            60000);
+    }
 };
 
 // Alice's funding has one of the two confirmations asked when a reorganisation takes its block back.
@@ -947,6 +963,8 @@ TEST_P(BtcBtcReorgChain, AFundingTakenBackBelowTheDepthWithItsInputsSpentElsewhe
 
     chain_->Reorganise(2, 3, QStringList{chain_->MinerRespend(paid_txid_)});
     ASSERT_TRUE(SpinUntil([&] { return Confirmations(fundTxid) == -1; }, 60000));
+    ASSERT_TRUE(AwaitUnlistedUnderAlicesContract(fundTxid));
+    // Missing at one look, gone at the next, paced later.
     for (int pass = 0; pass < 2; ++pass) {
         waitConfirm();
     }
@@ -993,6 +1011,7 @@ TEST_P(BtcBtcReorgChain, ARedeemOfAContractAReorganisationTookAwayIsNotAwaitedFo
 
         chain_->Reorganise(3, 4, QStringList{chain_->MinerRespend(paid_txid_)});
         ASSERT_TRUE(SpinUntil([&] { return Confirmations(fundTxid) == -1 && Confirmations(redeemTxid) == -1; }, 60000));
+        ASSERT_TRUE(AwaitUnlistedUnderAlicesContract(fundTxid));
         // Missing at one look, gone at the next, paced later: the redeem is given up.
         for (int pass = 0; pass < 2; ++pass) {
             PassPaces();
