@@ -49,8 +49,11 @@ grep -q 'GNU_RELRO' <<<"$segments" || lack "read-only relocations (RELRO): not l
 grep -Eq 'BIND_NOW|Flags:.* NOW' <<<"$dynamic" || lack "immediate binding (BIND_NOW): not linked with -z now"
 # Stack protector: functions with arrays check a canary before they return.
 grep -qx '__stack_chk_fail' <<<"$imports" || lack "stack protector: no call of __stack_chk_fail (-fstack-protector-strong)"
-# Checked copies: _FORTIFY_SOURCE turns copies of known size into the C library's checked forms.
-grep -Ev '^__stack_chk_fail$' <<<"$imports" | grep -Eq '^__[a-z0-9_]+_chk$' ||
+# Checked copies: _FORTIFY_SOURCE turns copies of known size into the C library's checked forms
+# (__stack_chk_fail does not end in _chk). Read from the list itself, not through a pipe: with
+# pipefail, a grep -q that stops at its first match can leave the writer before it to die of
+# SIGPIPE, and the pipe then fails the check at random.
+grep -Eqx '__[a-z0-9_]+_chk' <<<"$imports" ||
   lack "fortified calls: no checked (__*_chk) function imported (-D_FORTIFY_SOURCE)"
 # Stack-clash protection: a frame larger than a page is entered page by page, each one touched.
 ((probes > 0)) || lack "stack-clash protection: no stack probe in the code (-fstack-clash-protection)"
