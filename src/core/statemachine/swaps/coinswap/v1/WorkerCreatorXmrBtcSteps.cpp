@@ -438,31 +438,41 @@ bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& accoun
     return seen && seen->confirmations.value_or(0) > 0;
 }
 
-std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> LockSpend(
-    IState& state, velkor::core::accounts::BitcoinAccount& account) {
-    const nlohmann::json fund = GetJsonValue(SwapOf(state).GetBlockchainState().data, "alice", "fund-txid");
-    if (!fund.is_string() || fund.get_ref<const std::string&>().empty()) {
-        throw std::runtime_error("no lock of alice recorded");
-    }
-    return FindSpendOf(state, account, WorkerCreatorXmrBtc().BuildLockScriptBtc(state), fund.get<std::string>(),
+namespace {
+
+// The spend of output 0 of `lockTxid` under the lock script, the mempool included.
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> LockOutputSpend(
+    IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& lockTxid) {
+    return FindSpendOf(state, account, WorkerCreatorXmrBtc().BuildLockScriptBtc(state), lockTxid,
                        [](const velkor::core::bitcoin::electrum::TransactionVerbose&) { return true; });
 }
 
-std::optional<bool> LockOutputSpent(IState& state, velkor::core::accounts::BitcoinAccount& account) {
-    try {
-        return LockSpend(state, account).has_value();
-    } catch (const std::exception& error) {
-        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like lock spend lookup: " << error.what();
-        return std::nullopt;
+// Alice's lock as this side's record holds it; empty when it holds none.
+std::string RecordedLockTxid(IState& state) {
+    const nlohmann::json fund = GetJsonValue(SwapOf(state).GetBlockchainState().data, "alice", "fund-txid");
+    return fund.is_string() ? fund.get<std::string>() : std::string();
+}
+
+}  // namespace
+
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> LockSpend(
+    IState& state, velkor::core::accounts::BitcoinAccount& account) {
+    const std::string fund = RecordedLockTxid(state);
+    if (fund.empty()) {
+        throw std::runtime_error("no lock of alice recorded");
     }
+    return LockOutputSpend(state, account, fund);
+}
+
+std::optional<bool> LockOutputSpent(IState& state, velkor::core::accounts::BitcoinAccount& account) {
+    const std::string fund = RecordedLockTxid(state);
+    return fund.empty() ? std::nullopt : LockOutputSpent(state, account, fund);
 }
 
 std::optional<bool> LockOutputSpent(IState& state, velkor::core::accounts::BitcoinAccount& account,
                                     const std::string& lockTxid) {
     try {
-        return FindSpendOf(state, account, WorkerCreatorXmrBtc().BuildLockScriptBtc(state), lockTxid,
-                           [](const velkor::core::bitcoin::electrum::TransactionVerbose&) { return true; })
-            .has_value();
+        return LockOutputSpend(state, account, lockTxid).has_value();
     } catch (const std::exception& error) {
         VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like lock spend lookup: " << error.what();
         return std::nullopt;
