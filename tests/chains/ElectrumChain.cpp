@@ -1,7 +1,10 @@
 #include "chains/ElectrumChain.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 
@@ -105,6 +108,23 @@ void ElectrumChain::SetProtocolVersion(const QString& version) {
 
 QString ElectrumChain::ElectrumTcpAddress() const {
     return process_.Endpoint(server_ == Server::ElectrumX ? "electrumx_tcp" : "electrum_tcp");
+}
+
+QUrl ElectrumChain::HonestElectrumUrl() const {
+    return QUrl(process_.Endpoint("electrum_honest"));
+}
+
+QString ElectrumChain::HonestElectrumTcpAddress() const {
+    return process_.Endpoint("electrum_honest_tcp");
+}
+
+nlohmann::json ElectrumChain::SetLies(const nlohmann::json& lies) {
+    if (!lies.is_object()) {
+        throw std::runtime_error("set_lies takes a JSON object");
+    }
+    const QJsonDocument params = QJsonDocument::fromJson(QByteArray::fromStdString(lies.dump()));
+    const QJsonValue inForce = process_.Control("set_lies", params.object());
+    return nlohmann::json::parse(QJsonDocument(inForce.toObject()).toJson(QJsonDocument::Compact).toStdString());
 }
 
 void ElectrumChain::SetFeeRate(double coinsPerKvB) {

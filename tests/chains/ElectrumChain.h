@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
 
 namespace velkor::test {
@@ -35,6 +37,12 @@ public:
     QUrl ElectrumUrl() const;
     // host:port of the same front in plain TCP, one JSON message per line (the stock clients' way).
     QString ElectrumTcpAddress() const;
+    // The front's honest endpoint (wss:// URL, same CA; and its plain TCP host:port): the same
+    // index as the front, but never lying (SetLies) and never faulty (SetFaults and the like,
+    // DropConnections), whichever server ElectrumUrl() names. A wallet listing it beside
+    // ElectrumUrl() has one lying and one honest server of the chain.
+    QUrl HonestElectrumUrl() const;
+    QString HonestElectrumTcpAddress() const;
     // PEM file of the certificate authority made for this run.
     QString CaFile() const;
     // btcd's JSON-RPC URL with its credentials (Bitcoin only).
@@ -85,6 +93,11 @@ public:
     void SetProtocolVersion(const QString& version);
     // Fixes the answer of blockchain.estimatefee (coins per 1000 vbytes); 0 asks the node again.
     void SetFeeRate(double coinsPerKvB);
+    // Makes the front's main endpoints lie (the honest one never does); `lies` is the set_lies
+    // control's params (README): any of "verbose", "raw", "merkle" (txid -> answer), "history"
+    // (script hash -> added entries), "hide" (txids), "headers" (height text -> header hex), each
+    // replacing that list; {"clear": true} drops every lie first. Returns the lies now in force.
+    nlohmann::json SetLies(const nlohmann::json& lies);
 
     // Orvelle only: moves the chain's clock forward and mines the blocks that bring the median
     // time past to it; returns the new median time past (Unix seconds).

@@ -148,7 +148,9 @@ func startBitcoin(ctx context.Context, o options) (chain, error) {
 }
 
 func (b *bitcoinChain) Endpoints() map[string]any {
-	e := map[string]any{"electrum": b.electrum.url(), "electrum_tcp": b.electrum.tcpAddress(), "ca": b.caFile, "control": b.control.url(),
+	e := map[string]any{"electrum": b.electrum.url(), "electrum_tcp": b.electrum.tcpAddress(),
+		"electrum_honest": b.electrum.honest.url(), "electrum_honest_tcp": b.electrum.honest.tcpAddress(),
+		"ca": b.caFile, "control": b.control.url(),
 		"rpc": b.rpcURL, "mining_address": b.wallet.addr, "node_pid": b.node.cmd.Process.Pid}
 	if b.x != nil {
 		e["electrumx"], e["electrumx_tcp"], e["electrumx_pid"] = b.x.wss, b.x.tcp, b.x.node.cmd.Process.Pid

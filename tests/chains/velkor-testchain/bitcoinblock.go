@@ -6,10 +6,10 @@ import (
 	"encoding/json"
 	"errors"
 	"fmt"
-	"math/big"
 	"strconv"
 	"time"
 
+	"github.com/btcsuite/btcd/blockchain"
 	"github.com/btcsuite/btcd/chainhash/v2"
 	"github.com/btcsuite/btcd/txscript/v2"
 	"github.com/btcsuite/btcd/wire/v2"
@@ -79,12 +79,8 @@ func (b *bitcoinChain) mineWith(raws [][]byte, notBefore time.Time) (string, err
 	coinbase.AddTxOut(wire.NewTxOut(0, commitScript))
 	block := wire.MsgBlock{Header: wire.BlockHeader{Version: 0x20000000, PrevBlock: *prev, MerkleRoot: merkleRoot(txs),
 		Timestamp: time.Unix(max(time.Now().Unix(), tip.Time+1, notBefore.Unix()), 0), Bits: uint32(bits)}, Transactions: txs}
-	target := compactToBig(uint32(bits))
-	for !hashBelow(block.Header.BlockHash(), target) {
-		if block.Header.Nonce == ^uint32(0) {
-			return "", errors.New("no nonce meets the target")
-		}
-		block.Header.Nonce++
+	if err := solveHeader(&block.Header); err != nil {
+		return "", err
 	}
 	var raw bytes.Buffer
 	if err := block.Serialize(&raw); err != nil {
@@ -140,24 +136,22 @@ func merkleRootOf(hashes []chainhash.Hash) chainhash.Hash {
 	return level[0]
 }
 
-// compactToBig reads the header's compact form of the target.
-func compactToBig(compact uint32) *big.Int {
-	mantissa := int64(compact & 0x007fffff)
-	exponent := uint(compact >> 24)
-	n := big.NewInt(mantissa)
-	if exponent <= 3 {
-		return n.Rsh(n, 8*(3-exponent))
-	}
-	return n.Lsh(n, 8*(exponent-3))
+// meetsTarget tells whether the header's hash, read as a number, is at most the target its bits
+// give: the proof of work a client checks of every header.
+func meetsTarget(h *wire.BlockHeader) bool {
+	hash := h.BlockHash()
+	return blockchain.HashToBig(&hash).Cmp(blockchain.CompactToBig(h.Bits)) <= 0
 }
 
-// hashBelow: whether the block hash, read as a little-endian number, is at most the target.
-func hashBelow(hash chainhash.Hash, target *big.Int) bool {
-	reversed := make([]byte, len(hash))
-	for i := range hash {
-		reversed[len(hash)-1-i] = hash[i]
+// solveHeader sets the header's nonce to the first one from zero that meets its target, as a
+// miner does (at regtest's limit, two tries on average).
+func solveHeader(h *wire.BlockHeader) error {
+	for h.Nonce = 0; !meetsTarget(h); h.Nonce++ {
+		if h.Nonce == ^uint32(0) {
+			return errors.New("no nonce meets the target")
+		}
 	}
-	return new(big.Int).SetBytes(reversed).Cmp(target) <= 0
+	return nil
 }
 
 // reorgRequest is the "reorganise" control's parameters: take back the top depth blocks and mine

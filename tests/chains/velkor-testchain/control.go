@@ -106,6 +106,7 @@ func electrumControls(e *electrumServer, ix *index, mine func(int) error) map[st
 			return map[string]any{"refuse_broadcast": e.refuseBroadcast.Load(), "stall": e.stall.Load(),
 				"refuse_methods": e.refusedMethods(), "protocol_version": e.protocol.Load()}, nil
 		},
+		"set_lies": setLiesControl(e),
 		"requests": func(json.RawMessage) (any, error) {
 			return e.requests.Load(), nil
 		},

@@ -34,21 +34,29 @@ type backend interface {
 // message per WebSocket text frame over TLS, and plain TCP with one message per line, the framing
 // stock desktop clients use. Like a stock server it closes a session whose first request is not
 // "server.version". Tests can make it refuse broadcasts, answer given methods with an error, stall
-// (read requests but answer nothing), answer another protocol version, or drop every open
-// connection.
+// (read requests but answer nothing), answer another protocol version, drop every open
+// connection, or lie (see lieSet). All that happens on its main endpoints only: a second pair,
+// the honest endpoints, serves the same index and always tells the truth, so that a wallet can
+// list a lying and an honest server of one chain.
 type electrumServer struct {
 	be              backend
-	listener        net.Listener
-	tcpListener     net.Listener
-	http            *http.Server
+	main, honest    endpoint
+	lies            atomic.Pointer[lieSet]
 	refuseBroadcast atomic.Bool
 	stall           atomic.Bool
 	refusedMu       sync.Mutex
 	refused         map[string]bool // methods answered with an error while set
 	protocol        atomic.Value    // string: the version answered whatever the client asks; "" negotiates
 	mu              sync.Mutex
-	conns           map[net.Conn]bool
-	requests        atomic.Int64
+	conns           map[net.Conn]bool // open connection -> of the honest endpoints
+	requests        atomic.Int64      // those the main endpoints read
+}
+
+// endpoint is one WebSocket-over-TLS and one line-framed TCP listener of the front.
+type endpoint struct {
+	listener    net.Listener
+	tcpListener net.Listener
+	http        *http.Server
 }
 
 // The protocol versions the front speaks.
@@ -58,67 +66,94 @@ const (
 )
 
 func startElectrum(be backend, cert tls.Certificate) (*electrumServer, error) {
+	s := &electrumServer{be: be, conns: map[net.Conn]bool{}}
+	s.protocol.Store("")
+	s.lies.Store(emptyLies())
+	var err error
+	if s.main, err = s.listen(cert, false); err != nil {
+		return nil, err
+	}
+	if s.honest, err = s.listen(cert, true); err != nil {
+		s.main.close()
+		return nil, err
+	}
+	return s, nil
+}
+
+// listen opens and serves one endpoint; sessions of an honest one neither lie nor suffer faults.
+func (s *electrumServer) listen(cert tls.Certificate, honest bool) (endpoint, error) {
 	l, err := net.Listen("tcp", "127.0.0.1:0")
 	if err != nil {
-		return nil, err
+		return endpoint{}, err
 	}
 	tl, err := net.Listen("tcp", "127.0.0.1:0")
 	if err != nil {
 		_ = l.Close()
-		return nil, err
+		return endpoint{}, err
 	}
-	s := &electrumServer{be: be, listener: l, tcpListener: tl, conns: map[net.Conn]bool{}}
-	s.protocol.Store("")
 	upgrader := websocket.Upgrader{CheckOrigin: func(*http.Request) bool { return true }}
-	s.http = &http.Server{
+	e := endpoint{listener: l, tcpListener: tl, http: &http.Server{
 		Handler: http.HandlerFunc(func(w http.ResponseWriter, r *http.Request) {
 			c, err := upgrader.Upgrade(w, r, nil)
 			if err != nil {
 				return
 			}
-			s.serveWebSocket(c)
+			s.serveWebSocket(c, honest)
 		}),
 		TLSConfig:         &tls.Config{Certificates: []tls.Certificate{cert}, MinVersion: tls.VersionTLS12},
 		ReadHeaderTimeout: 10 * time.Second,
-	}
-	go func() { _ = s.http.ServeTLS(l, "", "") }()
+	}}
+	go func() { _ = e.http.ServeTLS(l, "", "") }()
 	go func() {
 		for {
 			c, err := tl.Accept()
 			if err != nil {
 				return
 			}
-			go s.serveTCP(c)
+			go s.serveTCP(c, honest)
 		}
 	}()
-	return s, nil
+	return e, nil
 }
+
+func (e endpoint) close() {
+	_ = e.http.Close()
+	_ = e.tcpListener.Close()
+}
+
+func (e endpoint) url() string { return "wss://" + e.listener.Addr().String() }
 
 // tcpAddress is the host:port of the line-framed plain TCP service.
-func (s *electrumServer) tcpAddress() string {
-	return s.tcpListener.Addr().String()
-}
+func (e endpoint) tcpAddress() string { return e.tcpListener.Addr().String() }
 
-func (s *electrumServer) url() string {
-	return "wss://" + s.listener.Addr().String()
-}
+func (s *electrumServer) tcpAddress() string { return s.main.tcpAddress() }
+
+func (s *electrumServer) url() string { return s.main.url() }
 
 func (s *electrumServer) close() {
-	_ = s.http.Close()
-	_ = s.tcpListener.Close()
-	s.dropConnections()
-}
-
-// dropConnections closes every open connection at once, without a closing handshake, the way
-// a server that goes away looks to its clients.
-func (s *electrumServer) dropConnections() int {
+	s.main.close()
+	s.honest.close()
 	s.mu.Lock()
 	defer s.mu.Unlock()
-	n := len(s.conns)
 	for c := range s.conns {
 		_ = c.Close()
 	}
 	s.conns = map[net.Conn]bool{}
+}
+
+// dropConnections closes every open connection of the main endpoints at once, without a closing
+// handshake, the way a server that goes away looks to its clients.
+func (s *electrumServer) dropConnections() int {
+	s.mu.Lock()
+	defer s.mu.Unlock()
+	n := 0
+	for c, honest := range s.conns {
+		if !honest {
+			_ = c.Close()
+			delete(s.conns, c)
+			n++
+		}
+	}
 	return n
 }
 
@@ -131,6 +166,20 @@ type session struct {
 	scripts   map[string]string // subscribed script hash -> last status sent
 	headers   bool
 	versioned bool // "server.version" came first; only the reading goroutine touches it
+	honest    bool // of the honest endpoints: no lies, no faults
+}
+
+// view is the index as this session's endpoint tells it.
+func (ss *session) view() frontView {
+	if ss.honest {
+		return frontView{ix: ss.s.be.index()}
+	}
+	return frontView{ix: ss.s.be.index(), lies: ss.s.lies.Load()}
+}
+
+// stalled tells whether the session reads requests without answering them.
+func (ss *session) stalled() bool {
+	return !ss.honest && ss.s.stall.Load()
 }
 
 func (ss *session) send(v any) {
@@ -144,8 +193,8 @@ func (ss *session) send(v any) {
 	_ = ss.write(append(data, '\n'))
 }
 
-func (s *electrumServer) serveWebSocket(c *websocket.Conn) {
-	ss := &session{s: s, raw: c.UnderlyingConn(), write: func(data []byte) error {
+func (s *electrumServer) serveWebSocket(c *websocket.Conn, honest bool) {
+	ss := &session{s: s, raw: c.UnderlyingConn(), honest: honest, write: func(data []byte) error {
 		return c.WriteMessage(websocket.TextMessage, data)
 	}}
 	c.SetReadLimit(8 << 20)
@@ -155,8 +204,8 @@ func (s *electrumServer) serveWebSocket(c *websocket.Conn) {
 	})
 }
 
-func (s *electrumServer) serveTCP(c net.Conn) {
-	ss := &session{s: s, raw: c, write: func(data []byte) error {
+func (s *electrumServer) serveTCP(c net.Conn, honest bool) {
+	ss := &session{s: s, raw: c, honest: honest, write: func(data []byte) error {
 		_, err := c.Write(data)
 		return err
 	}}
@@ -184,7 +233,7 @@ func (s *electrumServer) serveTCP(c net.Conn) {
 func (s *electrumServer) serve(ss *session, read func() ([]byte, error)) {
 	c := ss.raw
 	s.mu.Lock()
-	s.conns[c] = true
+	s.conns[c] = ss.honest
 	s.mu.Unlock()
 	ss.scripts = map[string]string{}
 	events := s.be.index().subscribe()
@@ -203,7 +252,7 @@ func (s *electrumServer) serve(ss *session, read func() ([]byte, error)) {
 			case <-done:
 				return
 			case ev := <-events:
-				if !s.stall.Load() {
+				if !ss.stalled() {
 					ss.notify(ev)
 				}
 			}
@@ -219,8 +268,10 @@ func (s *electrumServer) serve(ss *session, read func() ([]byte, error)) {
 			if strings.TrimSpace(line) == "" {
 				continue
 			}
-			s.requests.Add(1)
-			if s.stall.Load() {
+			if !ss.honest {
+				s.requests.Add(1)
+			}
+			if ss.stalled() {
 				continue
 			}
 			if !ss.handleLine([]byte(line)) {
@@ -278,7 +329,7 @@ func (ss *session) handle(line []byte) (map[string]any, bool) {
 	switch {
 	case !ss.versioned && req.Method != "server.version":
 		rerr, keep = &replyError{-32600, "use server.version to identify client"}, false
-	case ss.s.refuses(req.Method):
+	case !ss.honest && ss.s.refuses(req.Method):
 		rerr = &replyError{-32000, "method " + req.Method + " refused by test fault"}
 	case req.Method == "server.version" && ss.versioned:
 		rerr = &replyError{-32600, "server.version already sent"}
@@ -302,7 +353,7 @@ func (ss *session) handle(line []byte) (map[string]any, bool) {
 // both sides speak, or the version a test fixed.
 func (ss *session) negotiate(params []any) (any, *replyError) {
 	const software = "velkor-testchain 1.0"
-	if fixed := ss.s.protocol.Load().(string); fixed != "" {
+	if fixed := ss.s.protocol.Load().(string); fixed != "" && !ss.honest {
 		return []string{software, fixed}, nil
 	}
 	clientMin, clientMax := protocolMin, protocolMin
@@ -415,7 +466,7 @@ func validScriptHash(sh string) *replyError {
 }
 
 func (ss *session) dispatch(method string, params []any) (any, *replyError) {
-	ix := ss.s.be.index()
+	v := ss.view()
 	switch method {
 	case "server.ping":
 		return nil, nil
@@ -427,8 +478,8 @@ func (ss *session) dispatch(method string, params []any) (any, *replyError) {
 		// A test server knows no peers and tells none.
 		return []any{}, nil
 	case "server.features":
-		h, _ := ix.header(0)
-		return map[string]any{"genesis_hash": h.BlockHash().String(), "hash_function": "sha256",
+		g, _ := v.ix.header(0)
+		return map[string]any{"genesis_hash": g.BlockHash().String(), "hash_function": "sha256",
 			"protocol_min": "1.4", "protocol_max": "1.4", "server_version": "velkor-testchain 1.0", "hosts": map[string]any{}}, nil
 	case "blockchain.headers.subscribe":
 		ss.subMu.Lock()
@@ -440,11 +491,11 @@ func (ss *session) dispatch(method string, params []any) (any, *replyError) {
 		if err != nil {
 			return nil, err
 		}
-		h, ok := ix.header(int32(height))
+		h, ok := v.header(int32(height))
 		if !ok {
 			return nil, &replyError{1, fmt.Sprintf("height %d out of range", height)}
 		}
-		return headerHex(h), nil
+		return h, nil
 	case "blockchain.block.headers":
 		start, err := paramInt(params, 0, -1)
 		if err != nil {
@@ -457,11 +508,11 @@ func (ss *session) dispatch(method string, params []any) (any, *replyError) {
 		var b strings.Builder
 		n := 0
 		for ; n < count && n < 2016; n++ {
-			h, ok := ix.header(int32(start + n))
+			h, ok := v.header(int32(start + n))
 			if !ok {
 				break
 			}
-			b.WriteString(headerHex(h))
+			b.WriteString(h)
 		}
 		return map[string]any{"count": n, "hex": b.String(), "max": 2016}, nil
 	case "blockchain.scripthash.subscribe", "blockchain.scripthash.unsubscribe",
@@ -474,25 +525,16 @@ func (ss *session) dispatch(method string, params []any) (any, *replyError) {
 		if err := validScriptHash(sh); err != nil {
 			return nil, err
 		}
-		return ss.scriptMethod(method, sh), nil
+		return ss.scriptMethod(v, method, sh), nil
 	case "blockchain.transaction.get":
 		txid, err := paramString(params, 0)
 		if err != nil {
 			return nil, err
 		}
-		verbose := len(params) > 1 && params[1] == true
-		if !verbose {
-			tx, ok := ix.rawTx(txid)
-			if !ok {
-				return nil, &replyError{2, "No such mempool or blockchain transaction"}
-			}
-			return txHex(tx), nil
+		if len(params) > 1 && params[1] == true {
+			return v.verbose(txid)
 		}
-		v, verr := ix.verbose(txid)
-		if verr != nil {
-			return nil, &replyError{2, verr.Error()}
-		}
-		return v, nil
+		return v.rawTx(txid)
 	case "blockchain.transaction.get_merkle":
 		txid, err := paramString(params, 0)
 		if err != nil {
@@ -502,17 +544,14 @@ func (ss *session) dispatch(method string, params []any) (any, *replyError) {
 		if err != nil {
 			return nil, err
 		}
-		m, merr := ix.merkle(txid, int32(height))
-		if merr != nil {
-			return nil, &replyError{2, merr.Error()}
-		}
-		return m, nil
+		return v.merkle(txid, int32(height))
 	case "blockchain.transaction.broadcast":
 		rawHex, err := paramString(params, 0)
 		if err != nil {
 			return nil, err
 		}
-		if ss.s.refuseBroadcast.Load() {
+		// Hidden transactions still reach the node: only what this endpoint tells is a lie.
+		if !ss.honest && ss.s.refuseBroadcast.Load() {
 			return nil, &replyError{1, "broadcast refused by the test server"}
 		}
 		raw, derr := hex.DecodeString(rawHex)
@@ -542,11 +581,10 @@ func (ss *session) dispatch(method string, params []any) (any, *replyError) {
 	return nil, &replyError{-32601, "unknown method " + method}
 }
 
-func (ss *session) scriptMethod(method, sh string) any {
-	ix := ss.s.be.index()
+func (ss *session) scriptMethod(v frontView, method, sh string) any {
 	switch method {
 	case "blockchain.scripthash.subscribe":
-		status := ix.status(sh)
+		status := v.status(sh)
 		ss.subMu.Lock()
 		ss.scripts[sh] = status
 		ss.subMu.Unlock()
@@ -558,20 +596,20 @@ func (ss *session) scriptMethod(method, sh string) any {
 		ss.subMu.Unlock()
 		return had
 	case "blockchain.scripthash.get_history":
-		return ix.history(sh)
+		return v.history(sh)
 	case "blockchain.scripthash.get_mempool":
 		items := []historyItem{}
-		for _, it := range ix.history(sh) {
+		for _, it := range v.history(sh) {
 			if it.Height <= 0 {
 				items = append(items, it)
 			}
 		}
 		return items
 	case "blockchain.scripthash.get_balance":
-		c, u := ix.balance(sh)
+		c, u := v.balance(sh)
 		return map[string]int64{"confirmed": c, "unconfirmed": u}
 	default:
-		return ix.unspent(sh)
+		return v.unspent(sh)
 	}
 }
 
@@ -583,22 +621,23 @@ func nullIfEmpty(s string) any {
 }
 
 func (ss *session) tipInfo() map[string]any {
-	ix := ss.s.be.index()
-	height := ix.height()
-	h, _ := ix.header(height)
-	return map[string]any{"height": height, "hex": headerHex(h)}
+	v := ss.view()
+	height := v.ix.height()
+	h, _ := v.header(height)
+	return map[string]any{"height": height, "hex": h}
 }
 
 // notify pushes what a chain event changed for this session's subscriptions.
 func (ss *session) notify(ev event) {
+	v := ss.view()
 	ss.subMu.Lock()
 	headers := ss.headers
 	var due [][2]string
 	for sh, last := range ss.scripts {
-		if !ev.scripts[sh] && !ev.newTip {
+		if !ev.scripts[sh] && !ev.newTip && !ev.recheck {
 			continue
 		}
-		if status := ss.s.be.index().status(sh); status != last {
+		if status := v.status(sh); status != last {
 			ss.scripts[sh] = status
 			due = append(due, [2]string{sh, status})
 		}

@@ -37,10 +37,12 @@ type indexedOut struct {
 	value  int64
 }
 
-// event tells the subscribers what changed: a new tip and the script hashes whose history moved.
+// event tells the subscribers what changed: a new tip and the script hashes whose history moved,
+// or, with recheck, that any subscribed script's status may have changed (the front's lies did).
 type event struct {
 	newTip  bool
 	scripts map[string]bool
+	recheck bool
 }
 
 // index keeps, for one chain, the blocks and mempool transactions it was given and answers the
@@ -79,6 +81,14 @@ func (ix *index) unsubscribe(ch chan event) {
 	ix.mu.Lock()
 	defer ix.mu.Unlock()
 	delete(ix.subs, ch)
+}
+
+// recheck tells every subscriber to compare each subscribed script's status with the last one
+// it sent.
+func (ix *index) recheck() {
+	ix.mu.Lock()
+	defer ix.mu.Unlock()
+	ix.publish(event{recheck: true})
 }
 
 func (ix *index) publish(ev event) {
@@ -384,10 +394,19 @@ type historyItem struct {
 // history lists a script's transactions: confirmed ones in chain order, then the mempool ones
 // with height 0, or -1 when they spend an unconfirmed output.
 func (ix *index) history(sh string) []historyItem {
+	return ix.historyHiding(sh, nil)
+}
+
+// historyHiding is history without the transactions in hidden, as a server that never saw them
+// lists it.
+func (ix *index) historyHiding(sh string, hidden map[chainhash.Hash]bool) []historyItem {
 	ix.mu.RLock()
 	defer ix.mu.RUnlock()
 	var confirmed, pending []*indexedTx
 	for id := range ix.scripts[sh] {
+		if hidden[id] {
+			continue
+		}
 		e := ix.txs[id]
 		if e.height > 0 {
 			confirmed = append(confirmed, e)
@@ -424,7 +443,11 @@ func (ix *index) history(sh string) []historyItem {
 // status is the Electrum status of a script: the SHA-256 of its history as "txid:height:"
 // pieces, or empty (sent as null) for a script without history.
 func (ix *index) status(sh string) string {
-	items := ix.history(sh)
+	return statusOf(ix.history(sh))
+}
+
+// statusOf is the Electrum status of a history as listed by get_history.
+func statusOf(items []historyItem) string {
 	if len(items) == 0 {
 		return ""
 	}
@@ -437,9 +460,18 @@ func (ix *index) status(sh string) string {
 }
 
 func (ix *index) balance(sh string) (confirmed, unconfirmed int64) {
+	return ix.balanceHiding(sh, nil)
+}
+
+// balanceHiding is balance without the transactions in hidden: what they pay is missing, and what
+// they spend counts as unspent.
+func (ix *index) balanceHiding(sh string, hidden map[chainhash.Hash]bool) (confirmed, unconfirmed int64) {
 	ix.mu.RLock()
 	defer ix.mu.RUnlock()
 	for id := range ix.scripts[sh] {
+		if hidden[id] {
+			continue
+		}
 		e := ix.txs[id]
 		delta := int64(0)
 		for _, o := range e.tx.TxOut {
@@ -472,14 +504,23 @@ type unspentItem struct {
 
 // unspent lists a script's outputs that no confirmed or mempool transaction spends.
 func (ix *index) unspent(sh string) []unspentItem {
+	return ix.unspentHiding(sh, nil)
+}
+
+// unspentHiding is unspent without the transactions in hidden: their outputs are missing, and
+// the outputs they spend are listed as unspent.
+func (ix *index) unspentHiding(sh string, hidden map[chainhash.Hash]bool) []unspentItem {
 	ix.mu.RLock()
 	defer ix.mu.RUnlock()
 	items := []unspentItem{}
 	for id := range ix.scripts[sh] {
+		if hidden[id] {
+			continue
+		}
 		e := ix.txs[id]
 		for n, o := range e.tx.TxOut {
 			op := wire.OutPoint{Hash: id, Index: uint32(n)}
-			if _, isSpent := ix.spent[op]; isSpent || scriptHash(o.PkScript) != sh {
+			if spender, isSpent := ix.spent[op]; (isSpent && !hidden[spender]) || scriptHash(o.PkScript) != sh {
 				continue
 			}
 			items = append(items, unspentItem{TxPos: uint32(n), Value: o.Value, TxHash: id.String(), Height: e.height})

@@ -54,23 +54,11 @@ type orvelleChain struct {
 }
 
 func startOrvelle(ctx context.Context, o options) (chain, error) {
-	w, err := newMinerWallet(orvelleParams)
+	c, err := newOrvelle(o)
 	if err != nil {
 		return nil, err
 	}
-	w.sign = func(tx *wire.MsgTx, idx int, value int64, _ txscript.PrevOutputFetcher) error {
-		signOrvelleP2WPKH(tx, idx, value, w.key)
-		return nil
-	}
-	c := &orvelleChain{ix: newIndex(orvelleParams), utxos: map[wire.OutPoint]utxo{},
-		memSpent: map[wire.OutPoint]chainhash.Hash{}, wallet: w, rejectDust: o.rejectNonstandard}
-	// Pre-mined blocks get timestamps a second apart that end now, so the median time past
-	// starts just behind the wall clock.
-	start := time.Now().Add(-time.Duration(o.premine+1) * time.Second)
-	c.mineBlock([]byte{txscript.OP_RETURN}, start)
-	for i := 0; i < o.premine; i++ {
-		c.mineBlock(w.script, start.Add(time.Duration(i+1)*time.Second))
-	}
+	w := c.wallet
 	cert, caFile, err := makeTestCA(o.dir)
 	if err != nil {
 		return nil, err
@@ -89,15 +77,7 @@ func startOrvelle(ctx context.Context, o options) (chain, error) {
 		if err := json.Unmarshal(p, &a); err != nil {
 			return nil, err
 		}
-		if a.Seconds < 0 {
-			return nil, errors.New("the clock only moves forward")
-		}
-		c.mu.Lock()
-		c.offset += time.Duration(a.Seconds) * time.Second
-		c.mu.Unlock()
-		// The median of the last 11 blocks reaches the new time once 6 of them carry it.
-		c.mine(11)
-		return c.ix.medianTimePast(), nil
+		return c.advanceTime(a.Seconds)
 	}
 	handlers["reorganise"] = c.reorganise
 	handlers["miner_respend"] = respendControl(w, c.ix)
@@ -111,8 +91,46 @@ func startOrvelle(ctx context.Context, o options) (chain, error) {
 	return c, nil
 }
 
+// newOrvelle makes the chain with its pre-mined blocks, not yet served.
+func newOrvelle(o options) (*orvelleChain, error) {
+	w, err := newMinerWallet(orvelleParams)
+	if err != nil {
+		return nil, err
+	}
+	w.sign = func(tx *wire.MsgTx, idx int, value int64, _ txscript.PrevOutputFetcher) error {
+		signOrvelleP2WPKH(tx, idx, value, w.key)
+		return nil
+	}
+	c := &orvelleChain{ix: newIndex(orvelleParams), utxos: map[wire.OutPoint]utxo{},
+		memSpent: map[wire.OutPoint]chainhash.Hash{}, wallet: w, rejectDust: o.rejectNonstandard}
+	// Pre-mined blocks get timestamps a second apart that end now, so the median time past
+	// starts just behind the wall clock.
+	start := time.Now().Add(-time.Duration(o.premine+1) * time.Second)
+	c.mineBlock([]byte{txscript.OP_RETURN}, start)
+	for i := 0; i < o.premine; i++ {
+		c.mineBlock(w.script, start.Add(time.Duration(i+1)*time.Second))
+	}
+	return c, nil
+}
+
+// advanceTime moves the chain's clock forward and mines until the median time past reaches it;
+// returns the new median time past.
+func (c *orvelleChain) advanceTime(seconds int64) (int64, error) {
+	if seconds < 0 {
+		return 0, errors.New("the clock only moves forward")
+	}
+	c.mu.Lock()
+	c.offset += time.Duration(seconds) * time.Second
+	c.mu.Unlock()
+	// The median of the last 11 blocks reaches the new time once 6 of them carry it.
+	c.mine(11)
+	return c.ix.medianTimePast(), nil
+}
+
 func (c *orvelleChain) Endpoints() map[string]any {
-	return map[string]any{"electrum": c.electrum.url(), "electrum_tcp": c.electrum.tcpAddress(), "ca": c.caFile, "control": c.control.url(),
+	return map[string]any{"electrum": c.electrum.url(), "electrum_tcp": c.electrum.tcpAddress(),
+		"electrum_honest": c.electrum.honest.url(), "electrum_honest_tcp": c.electrum.honest.tcpAddress(),
+		"ca": c.caFile, "control": c.control.url(),
 		"mining_address": c.wallet.addr}
 }
 
@@ -161,6 +179,8 @@ func (c *orvelleChain) mineBlock(script []byte, stamp time.Time) {
 	root := merkleRoot(txs)
 	header := wire.NewBlockHeader(0x20000000, &prev, &root, orvelleBits, 0)
 	header.Timestamp = time.Unix(stamp.Unix(), 0)
+	// Wallets check every header's proof of work; at regtest's limit a nonce is always found.
+	_ = solveHeader(header)
 	block := wire.NewMsgBlock(header)
 	for _, tx := range txs {
 		_ = block.AddTransaction(tx)
