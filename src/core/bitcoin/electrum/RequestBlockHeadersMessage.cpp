@@ -1,6 +1,7 @@
 #include "core/bitcoin/electrum/RequestBlockHeadersMessage.h"
 
 #include "app/utils/TextUtils.h"
+#include "core/Error.h"
 #include "core/private/crypto/Crypto.h"
 
 #include <nlohmann/json.hpp>
@@ -35,14 +36,24 @@ RequestBlockHeadersMessage::RequestBlockHeadersMessage(int64_t startHeight, int6
 
 void RequestBlockHeadersMessage::ParseResult(const nlohmann::json& reply) {
     SettleFrom(reply, [this](const nlohmann::json& result) -> std::optional<std::vector<BlockHeaderBytes>> {
-        if (!result.is_object() || !result.contains("hex") || !result["hex"].is_string() || !result.contains("count") ||
-            !result["count"].is_number_unsigned()) {
-            return std::nullopt;
+        // Protocol 1.4 sends the headers as one hex text, 1.6 as a list of them.
+        std::string hex;
+        if (result.is_object() && result.contains("hex") && result["hex"].is_string()) {
+            hex = result["hex"].get<std::string>();
+        } else if (result.is_object() && result.contains("headers") && result["headers"].is_array()) {
+            for (const auto& header : result["headers"]) {
+                if (!header.is_string() || header.get_ref<const std::string&>().size() != kHeaderHexSize) {
+                    throw Error{2, "malformed block headers"};
+                }
+                hex += header.get<std::string>();
+            }
+        } else {
+            throw Error{2, "malformed block headers"};
         }
-        const std::string& hex = result["hex"].get_ref<const std::string&>();
-        if (hex.size() % kHeaderHexSize != 0 || hex.size() / kHeaderHexSize != result["count"].get<uint64_t>() ||
+        if (!result.contains("count") || !result["count"].is_number_unsigned() || hex.size() % kHeaderHexSize != 0 ||
+            hex.size() / kHeaderHexSize != result["count"].get<uint64_t>() ||
             hex.size() / kHeaderHexSize > uint64_t(std::max<int64_t>(count_, 0)) || !velkor::utils::IsPlainHex(hex)) {
-            return std::nullopt;
+            throw Error{2, "malformed block headers"};
         }
         std::vector<BlockHeaderBytes> headers;
         for (size_t at = 0; at < hex.size(); at += kHeaderHexSize) {

@@ -17,8 +17,9 @@ int64_t HeaderTime(const BlockHeaderBytes& header);
 std::string HeaderHashHex(const BlockHeaderBytes& header);
 
 // "blockchain.block.headers" from a height for a count of blocks: the headers the server sent, in
-// chain order (fewer than asked near the tip). A reply whose "hex" is not whole 80-byte headers,
-// holds another number of them than its "count", or more than were asked, fails.
+// chain order (fewer than asked near the tip), as one "hex" text (protocol 1.4) or a "headers" list
+// (1.6). A reply that is not whole 80-byte headers, holds another number of them than its "count",
+// or more than were asked, settles (2, "malformed block headers").
 class RequestBlockHeadersMessage : public ElectrumRequest<std::vector<BlockHeaderBytes>> {
 public:
     RequestBlockHeadersMessage(int64_t startHeight, int64_t count);
