@@ -43,6 +43,11 @@ UtxoType ParseUtxoType(const std::string& text) {
     return UtxoType::WITNESS_UNKNOWN;
 }
 
+std::string UtxoTypeServerName(UtxoType type) {
+    const auto index = static_cast<size_t>(type);
+    return index < kServerNames.size() ? kServerNames[index] : "witness_unknown";
+}
+
 void RemoveEmptyKeyUtxos(UtxoData& data) {
     data.erase(
         std::remove_if(data.begin(), data.end(), [](const KeyUtxos& entry) { return entry.utxos.empty(); }),

@@ -45,6 +45,8 @@ using UtxoData = std::vector<KeyUtxos>;
 
 // Maps the server's lower-case script type; every other text is WITNESS_UNKNOWN.
 UtxoType ParseUtxoType(const std::string& text);
+// The lower-case text ParseUtxoType reads back as `type` ("witness_unknown" for WITNESS_UNKNOWN).
+std::string UtxoTypeServerName(UtxoType type);
 // Drops the entries without outputs, keeping the order of the others.
 void RemoveEmptyKeyUtxos(UtxoData& data);
 

@@ -5,6 +5,8 @@
 #include "core/bitcoin/electrum/RequestBlockHeadersMessage.h"
 #include "core/bitcoin/electrum/RequestEstimateFeeMessage.h"
 #include "core/bitcoin/electrum/RequestHistoryMessage.h"
+#include "core/bitcoin/electrum/RequestMerkleMessage.h"
+#include "core/bitcoin/electrum/RequestRawTransactionMessage.h"
 #include "core/bitcoin/electrum/RequestRelayFeeMessage.h"
 #include "core/bitcoin/electrum/RequestTipHeightMessage.h"
 #include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
@@ -328,6 +330,12 @@ TEST_F(ElectrumRequestsTest, TipHeightAndBlockTimesAreReadWholeOrRefused) {
     ASSERT_EQ(headers.size(), 2u);
     EXPECT_EQ(HeaderTime(headers[0]), 0x5f5e1000);
     EXPECT_EQ(HeaderTime(headers[1]), 0xfffffffe);
+    // Protocol 1.6 lists the headers one by one.
+    auto listed = Make<RequestBlockHeadersMessage>(5, 2);
+    pending_.Add(listed);
+    pending_.DispatchFrame(Reply(*listed, R"("result":{"count":2,"headers":[")" + two.substr(0, 160) + R"(",")" +
+                                              two.substr(160) + R"("],"max":2016})"));
+    EXPECT_EQ(listed->WaitForResult(0), headers);
 
     struct Case {
         const char* name;
@@ -338,6 +346,7 @@ TEST_F(ElectrumRequestsTest, TipHeightAndBlockTimesAreReadWholeOrRefused) {
         {"more headers than asked", R"("result":{"count":3,"hex":")" + two + two.substr(0, 160) + R"("})"},
         {"no hex", R"("result":{"count":2})"},
         {"hex that is no hex", R"("result":{"count":1,"hex":")" + std::string(160, 'g') + R"("})"},
+        {"a listed header cut short", R"("result":{"count":1,"headers":[")" + two.substr(0, 158) + R"("]})"},
     };
     for (const Case& c : refusedTimes) {
         auto message = Make<RequestBlockHeadersMessage>(5, 2);
@@ -348,6 +357,50 @@ TEST_F(ElectrumRequestsTest, TipHeightAndBlockTimesAreReadWholeOrRefused) {
     for (const char* body : {R"("result":{"hex":"00"})", R"("result":{"height":-1})", R"("result":{"height":1.5})",
                              R"("result":812)"}) {
         auto message = Make<RequestTipHeightMessage>();
+        pending_.Add(message);
+        pending_.DispatchFrame(Reply(*message, body));
+        EXPECT_TRUE(std::holds_alternative<Error>(Outcome(*message))) << body;
+    }
+}
+
+// A transaction is asked for as bytes and its proof as a branch; a reply of any other shape is an
+// error at once, never an empty transaction or a branch of fewer levels.
+TEST_F(ElectrumRequestsTest, RawTransactionsAndMerkleBranchesAreReadWholeOrRefused) {
+    auto raw = Make<RequestRawTransactionMessage>("ab01");
+    auto merkle = Make<RequestMerkleMessage>("ab01", 812);
+    EXPECT_EQ(Text(raw->GetRequestText()),
+              R"({"jsonrpc": "2.0", "method": "blockchain.transaction.get", "params": ["ab01"], "id": ")" +
+                  Text(raw->GetId().toString()) + "\"}\n");
+    EXPECT_EQ(Text(merkle->GetRequestText()),
+              R"({"jsonrpc": "2.0", "method": "blockchain.transaction.get_merkle", "params": ["ab01",812], "id": ")" +
+                  Text(merkle->GetId().toString()) + "\"}\n");
+    const std::string sibling(64, 'A');
+    pending_.Add(raw);
+    pending_.Add(merkle);
+    pending_.DispatchFrame(Reply(*raw, R"("result":"0200FF")") +
+                           Reply(*merkle, R"("result":{"block_height":812,"merkle":[")" + sibling + R"("],"pos":3})"));
+    EXPECT_EQ(raw->WaitForResult(0), "0200ff");
+    const MerkleProof proof = merkle->WaitForResult(0);
+    EXPECT_EQ(proof.block_height, 812);
+    EXPECT_EQ(proof.pos, 3);
+    EXPECT_EQ(proof.merkle, std::vector<std::string>{std::string(64, 'a')});
+
+    for (const char* body : {R"("result":"")", R"("result":"abc")", R"("result":"zz")", R"("result":{"hex":"00"})"}) {
+        auto message = Make<RequestRawTransactionMessage>("ab01");
+        pending_.Add(message);
+        pending_.DispatchFrame(Reply(*message, body));
+        EXPECT_TRUE(std::holds_alternative<Error>(Outcome(*message))) << body;
+    }
+    const std::vector<std::string> refusedProofs = {
+        R"("result":{"merkle":[],"pos":0})",
+        R"("result":{"block_height":-1,"merkle":[],"pos":0})",
+        R"("result":{"block_height":5,"merkle":["ab"],"pos":0})",
+        R"("result":{"block_height":5,"merkle":[],"pos":-2})",
+        R"("result":{"block_height":5,"merkle":"ab","pos":0})",
+        R"("result":[5])",
+    };
+    for (const std::string& body : refusedProofs) {
+        auto message = Make<RequestMerkleMessage>("ab01", 5);
         pending_.Add(message);
         pending_.DispatchFrame(Reply(*message, body));
         EXPECT_TRUE(std::holds_alternative<Error>(Outcome(*message))) << body;
