@@ -27,6 +27,16 @@ struct ServerSettings {
     // BTC-like networks: the fee rate (smallest units per 1000 virtual bytes, "min-fee-rate") taken
     // when the server has neither an estimate nor a relay fee to give.
     std::optional<uint64_t> min_fee_rate;
+    // BTC-like networks: the block the wallet's checked header chain starts from ("checkpoint":
+    // "height" and "hash", the block hash as explorers show it); without it the chain starts at
+    // the genesis block the server shows, which must be the network's own.
+    struct Checkpoint {
+        int64_t height = 0;
+        std::string hash;
+
+        bool operator==(const Checkpoint& other) const = default;
+    };
+    std::optional<Checkpoint> checkpoint;
 };
 
 }  // namespace velkor::config

@@ -2,6 +2,7 @@
 
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
 #include "app/utils/ThreadSafety.h"
 
 #include <QDateTime>
@@ -628,6 +629,15 @@ std::optional<ServerSettings> VelkorConfigurator::GetServerSettings(const json& 
     // A negative rate is no rate (it would read back as an enormous one).
     if (const json* floor = Find(*entry, {"min-fee-rate"}); floor != nullptr && floor->is_number() && *floor >= 0) {
         settings.min_fee_rate = AsUnsigned(floor);
+    }
+    // A checkpoint is taken only whole: a height without its hash would anchor the chain to
+    // whatever block a server shows there.
+    const json* height = Find(*entry, {"checkpoint", "height"});
+    const json* hash = Find(*entry, {"checkpoint", "hash"});
+    if (height != nullptr && height->is_number_integer() && height->get<int64_t>() >= 0 && hash != nullptr &&
+        hash->is_string() && hash->get<std::string>().size() == 64 &&
+        hash->get<std::string>().find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
+        settings.checkpoint = ServerSettings::Checkpoint{height->get<int64_t>(), utils::ToLower(hash->get<std::string>())};
     }
     return settings;
 }

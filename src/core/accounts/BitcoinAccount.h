@@ -409,13 +409,15 @@ private:
     // The verbose transactions named, each asked of the server at most once however many tasks
     // want it at the same time, the requests sent together without waiting for each answer. A
     // stored copy serves when `preferStored` holds, and always once it is mined (a mined
-    // transaction no longer changes). Fetched ones are stored. Throws the first error.
+    // transaction no longer changes). Fetched ones are stored. `heights` holds where a history
+    // lists a transaction (below 1: the pool, whose transactions are not looked for in a block;
+    // none: the height is looked up), so that its block can be proved. Throws the first error.
     std::map<std::string, bitcoin::electrum::TransactionVerbose> FetchTransactionsVerbose(
-        const std::vector<std::string>& txHashes, bool preferStored);
+        const std::vector<std::string>& txHashes, bool preferStored, const std::map<std::string, int64_t>& heights = {});
     // Adds the rows of each transaction not yet final in the store, fetching it and, where the
     // input does not show it, the transaction an input spends (`ownScripts`: the own output
     // scripts as hex with the address shown for each).
-    void UpdateHistoryTxVerbose(const std::vector<std::string>& txHashes,
+    void UpdateHistoryTxVerbose(const std::vector<std::string>& txHashes, const std::map<std::string, int64_t>& heights,
                                 const std::map<std::string, std::string>& ownScripts, AddressHistoryBuilder& builder);
     // Checks the stored key that `filter` picks with the server (it counts as used once it has
     // history) and sums the balance again when that worked.

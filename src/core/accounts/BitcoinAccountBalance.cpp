@@ -19,7 +19,7 @@
 #include "core/bitcoin/electrum/RequestEstimateFeeMessage.h"
 #include "core/bitcoin/electrum/RequestHistoryMessage.h"
 #include "core/bitcoin/electrum/RequestRelayFeeMessage.h"
-#include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
+#include "core/bitcoin/observer/ChainVerifier.h"
 #include "core/bitcoin/electrum/RequestUnspentMessage.h"
 #include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/electrum/TransactionVerboseWithInputs.h"
@@ -199,6 +199,7 @@ BitcoinAccount::KeyFunds BitcoinAccount::FundsFromHistories(
     // would be those of another moment than the server's last word.
     std::vector<std::tuple<const KeyData*, const std::vector<BtcTransactionHistoryElement>*, std::string>> current;
     std::vector<std::string> txHashes;
+    std::map<std::string, int64_t> heights;
     for (const auto& key : keys) {
         const auto history = histories.find(key.path.ToString());
         if (history == histories.end()) {
@@ -211,6 +212,7 @@ BitcoinAccount::KeyFunds BitcoinAccount::FundsFromHistories(
         current.emplace_back(&key, &history->second, status);
         for (const auto& element : history->second) {
             txHashes.push_back(element.tx_hash);
+            heights[element.tx_hash] = element.height;
         }
     }
     KeyFunds funds;
@@ -220,7 +222,7 @@ BitcoinAccount::KeyFunds BitcoinAccount::FundsFromHistories(
     std::map<std::string, TransactionVerbose> txs;
     try {
         // What a transaction pays and spends never changes under its id: stored copies serve.
-        txs = FetchTransactionsVerbose(txHashes, true);
+        txs = FetchTransactionsVerbose(txHashes, true, heights);
     } catch (const Error& e) {
         VLOG_WARN(log::Accounts) << "Transactions of the histories not fetched: " << e.message;
         return funds;
@@ -450,13 +452,15 @@ uint256_t BitcoinAccount::UnminedIncoming(const std::vector<KeyData>& keys) {
         return incoming;
     }
     std::vector<std::string> txHashes;
+    std::map<std::string, int64_t> heights;
     for (const auto& utxo : unmined) {
         txHashes.push_back(utxo.tx_hash);
+        heights[utxo.tx_hash] = utxo.height;
     }
     std::map<std::string, TransactionVerbose> txs;
     try {
         // What a transaction spends never changes under its id: stored copies serve.
-        txs = FetchTransactionsVerbose(txHashes, true);
+        txs = FetchTransactionsVerbose(txHashes, true, heights);
     } catch (const std::exception& e) {
         // Unknown whose they are, none is counted as spendable.
         VLOG_WARN(log::Accounts) << "Unmined transactions not looked up: " << e.what();
@@ -582,12 +586,14 @@ std::vector<KeyUtxos> BitcoinAccount::GetKeysUTXOs(const std::vector<KeyData>& k
     }
     const auto unspents = observer->SendRequestsWithTimeout<bitcoin::electrum::RequestUnspentMessage>(scriptHashes);
     std::vector<std::string> txHashes;
+    std::map<std::string, int64_t> heights;
     for (const auto& unspent : unspents) {
         for (const auto& element : unspent) {
             txHashes.push_back(element.tx_hash);
+            heights[element.tx_hash] = element.height;
         }
     }
-    const auto txs = FetchTransactionsVerbose(txHashes, true);
+    const auto txs = FetchTransactionsVerbose(txHashes, true, heights);
     for (size_t n = 0; n < ask.size(); ++n) {
         KeyUtxos entry;
         entry.key = keys[ask[n]];
@@ -630,7 +636,7 @@ TransactionVerbose BitcoinAccount::FetchTransactionVerbose(const std::string& tx
 }
 
 std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbose(
-    const std::vector<std::string>& txHashes, bool preferStored) {
+    const std::vector<std::string>& txHashes, bool preferStored, const std::map<std::string, int64_t>& heights) {
     std::map<std::string, TransactionVerbose> result;
     const auto database = WalletContext()->GetDatabase();
     // The stored copies read at once: a sync names a thousand transactions.
@@ -649,8 +655,12 @@ std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbo
         }
         const auto copy = stored.find(txHash);
         if (copy != stored.end() && (preferStored || IsMined(copy->second))) {
-            result.emplace(txHash, std::move(copy->second));
-            continue;
+            // A stored copy is read again from its bytes, and its block kept only while the
+            // checked chain holds it: a copy stored from a server's word is no proof.
+            if (auto again = observer->Chain().FromStored(copy->second)) {
+                result.emplace(txHash, std::move(*again));
+                continue;
+            }
         }
         utils::LockGuard lock(tx_fetch_mutex);
         const auto running = tx_fetches.find(txHash);
@@ -678,7 +688,13 @@ std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbo
     if (!fetch.empty()) {
         std::vector<TransactionVerbose> txs;
         try {
-            txs = observer->SendRequestsWithTimeout<bitcoin::electrum::RequestTransactionVerboseMessage>(fetch);
+            std::vector<std::optional<int64_t>> listed;
+            for (const auto& txHash : fetch) {
+                const auto height = heights.find(txHash);
+                listed.push_back(height != heights.end() ? std::optional<int64_t>(height->second) : std::nullopt);
+            }
+            observer->Chain().SetAddressFormat({GetNetworkBech32Hrp()});
+            txs = observer->Chain().Transactions(fetch, listed);
         } catch (...) {
             finish(std::current_exception(), nullptr);
             throw;
@@ -742,6 +758,7 @@ FeeInfo BitcoinAccount::UpdateNetworkFeeBody() {
 }
 
 void BitcoinAccount::UpdateHistoryTxVerbose(const std::vector<std::string>& txHashes,
+                                            const std::map<std::string, int64_t>& heights,
                                             const std::map<std::string, std::string>& ownScripts,
                                             AddressHistoryBuilder& builder) {
     const auto database = WalletContext()->GetDatabase();
@@ -767,7 +784,7 @@ void BitcoinAccount::UpdateHistoryTxVerbose(const std::vector<std::string>& txHa
         }
         open.push_back(txHash);
     }
-    const auto txs = FetchTransactionsVerbose(open, false);
+    const auto txs = FetchTransactionsVerbose(open, false, heights);
     // An input that spends a key-hash witness output shows the script it spends; the spent
     // transaction is asked for only for the other inputs, and for one that claims an own key,
     // which is checked against the transaction it names rather than trusted.
@@ -795,8 +812,13 @@ void BitcoinAccount::UpdateHistoryTxVerbose(const std::vector<std::string>& txHa
             spent.push_back(input.txid);
         }
     }
-    // Spent outputs never change: stored copies of their transactions serve.
-    const auto spentTxs = FetchTransactionsVerbose(spent, true);
+    // Spent outputs never change: stored copies of their transactions serve, and their blocks do
+    // not matter here.
+    std::map<std::string, int64_t> unproved;
+    for (const auto& txHash : spent) {
+        unproved.emplace(txHash, 0);
+    }
+    const auto spentTxs = FetchTransactionsVerbose(spent, true, unproved);
     for (const auto& txHash : open) {
         bitcoin::electrum::TransactionVerboseWithInputs full;
         full.transaction = txs.at(txHash);
@@ -877,6 +899,7 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
         }
         // Each transaction once, in the order the keys' histories name them.
         std::vector<std::string> txHashes;
+        std::map<std::string, int64_t> heights;
         std::set<std::string> seen;
         std::vector<std::pair<KeyData, std::vector<BtcTransactionHistoryElement>>> changedKeys;
         const auto storeHistory = [&](const KeyData& key, const std::vector<BtcTransactionHistoryElement>& history) {
@@ -918,6 +941,7 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
                 if (seen.insert(element.tx_hash).second) {
                     txHashes.push_back(element.tx_hash);
                 }
+                heights[element.tx_hash] = element.height;
             }
             const auto stored = storedHistories.find(key.path.ToString());
             if (stored == storedHistories.end() || !SameHistory(stored->second, history)) {
@@ -950,7 +974,7 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
             UpdateBalance();
         }
         AddressHistoryBuilder builder(addresses, ownScripts, GetNetworkBech32Hrp());
-        UpdateHistoryTxVerbose(txHashes, ownScripts, builder);
+        UpdateHistoryTxVerbose(txHashes, heights, ownScripts, builder);
         builder.MergeTransactionItems(coin);
         result.items = builder.GetHistory().items;
         if (!database->AddOrUpdateTxHistory(result)) {
@@ -1002,8 +1026,8 @@ std::future<std::optional<TransactionVerbose>> BitcoinAccount::FindTransaction(
     std::optional<int64_t> sinceMs) {
     return tasks.submit([this, scriptHash, predicate, sinceMs]() -> std::optional<TransactionVerbose> {
         RequireConnected();
-        const auto fetch = [this](const std::string& txHash) {
-            return observer->SendRequestWithTimeout<bitcoin::electrum::RequestTransactionVerboseMessage>(txHash);
+        const auto fetch = [this](const std::string& txHash, int64_t height) {
+            return observer->Chain().Transaction(txHash, height);
         };
         const auto history = observer->SendRequestWithTimeout<bitcoin::electrum::RequestHistoryMessage>(scriptHash);
         for (auto it = history.rbegin(); it != history.rend(); ++it) {
@@ -1016,7 +1040,7 @@ std::future<std::optional<TransactionVerbose>> BitcoinAccount::FindTransaction(
                 }
             }
             const bool fresh = !cached;
-            TransactionVerbose tx = fresh ? fetch(it->tx_hash) : std::move(*cached);
+            TransactionVerbose tx = fresh ? fetch(it->tx_hash, it->height) : std::move(*cached);
             if (fresh && it->height > 0 && IsMined(tx)) {
                 utils::LockGuard lock(scan_cache_mutex);
                 if (scan_cache.insert_or_assign(it->tx_hash, std::make_pair(it->height, tx)).second) {
@@ -1033,7 +1057,7 @@ std::future<std::optional<TransactionVerbose>> BitcoinAccount::FindTransaction(
             if (predicate && predicate(tx)) {
                 // The caller decides on what the server says now (confirmations, block, witness),
                 // never on a copy kept from an earlier look.
-                return fresh ? tx : fetch(it->tx_hash);
+                return fresh ? tx : fetch(it->tx_hash, it->height);
             }
         }
         return std::nullopt;

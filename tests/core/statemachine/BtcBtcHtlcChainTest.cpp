@@ -1123,7 +1123,8 @@ TEST_P(BtcBtcHandlersChain, ASwapEndedInErrorReleasesItsKeysAndStopsOnlyWhenNoth
 // pass; the Orvelle test chain refuses any replacement, and the recorded child stays the one the
 // chain holds. Once mined, fund and child are confirmed together and the wait moves on.
 // Against ElectrumX, which writes a regtest output's address as "bcrt1..." where the wallet writes
-// "tb1...": what an output pays is read from its script, never from the server's address text.
+// "tb1...": what an output pays is read from the transaction's own bytes, never from the server's
+// text, so the contract is recognised whatever form the server would write.
 class BtcBtcFundVerifyOnElectrumX : public BtcBtcHandlersChain {
 protected:
     ElectrumChain::Server ChainServer() const override { return ElectrumChain::Server::ElectrumX; }
@@ -1139,9 +1140,8 @@ TEST_P(BtcBtcFundVerifyOnElectrumX, AContractIsRecognisedByItsScriptWhateverAddr
         [&] { return core::statemachine::swaps::coinswap::v1::btcbtc::RequestTransaction(*account_, fundTxid); });
     ASSERT_TRUE(tx);
     ASSERT_FALSE(tx->vout.empty());
-    const auto& shown = tx->vout[0].scriptPubKey;
-    const std::string written = shown.addresses.empty() ? std::string() : shown.addresses.front();
-    EXPECT_EQ(written.rfind("bcrt1", 0), 0u) << "the server writes " << written;
+    EXPECT_EQ(tx->txid, fundTxid);
+    EXPECT_GE(tx->confirmations.value_or(0), 1);
 
     EXPECT_EQ(VerifyFund(fundTxid, 0, contract), "Taker BTC fund transaction verified");
     // The change output, and an address that is not the contract's, are still refused.

@@ -2,6 +2,8 @@
 
 #include "core/network/TlsTrust.h"
 
+#include "core/bitcoin/observer/ChainVerifier.h"
+
 #include "app/config/IConfigurator.h"
 #include "app/config/VelkorConfigurator.h"
 #include "app/utils/Log.h"
@@ -27,6 +29,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace velkor::core::bitcoin {
@@ -86,15 +90,54 @@ BitcoinObserver::BitcoinObserver(const WalletId& walletId, const database::Datab
     ping_helper_->SetInterval(kPingIntervalMs);
     ping_helper_->failure_threshold = kPingFailureLimit;
     nlohmann::json config;
-    if (configurator == nullptr || !configurator->GetConfig(config)) {
-        return;
+    std::optional<velkor::config::ServerSettings> settings;
+    if (configurator != nullptr && configurator->GetConfig(config)) {
+        testnet_ = velkor::config::VelkorConfigurator::GetNetType(config, "testnet") == "testnet";
+        settings = velkor::config::VelkorConfigurator::GetServerSettings(config, name_);
     }
-    testnet_ = velkor::config::VelkorConfigurator::GetNetType(config, "testnet") == "testnet";
-    auto settings = velkor::config::VelkorConfigurator::GetServerSettings(config, name_);
+    // The checked headers of this network, kept beside the wallet's store.
+    const QString store = database_settings_.directory.isEmpty()
+                              ? QString()
+                              : database_settings_.directory + QStringLiteral("/headers-") +
+                                    QString::fromStdString(name_) +
+                                    (testnet_ ? QStringLiteral("-testnet.bin") : QStringLiteral("-mainnet.bin"));
+    verifier_ = std::make_unique<ChainVerifier>(*this, store, settings ? settings->checkpoint : std::nullopt);
     if (!settings) {
         return;
     }
     settings_ = std::move(*settings);
+    Wire();
+    // One observer per configured node, to ask more than one server where a server can hide a
+    // transaction; started only when first asked.
+    if (settings_.nodes.size() > 1) {
+        for (size_t i = 0; i < settings_.nodes.size(); ++i) {
+            others_.push_back(new BitcoinObserver(*this, settings_.nodes[i], i));
+        }
+    }
+}
+
+BitcoinObserver::BitcoinObserver(BitcoinObserver& primary, const QUrl& node, size_t index)
+    : IWsService(&primary),
+      wallet_id_(primary.wallet_id_),
+      database_settings_(primary.database_settings_),
+      name_(primary.name_),
+      settings_(primary.settings_),
+      reconnect_helper_(new misc::ReconnectHelper(this)),
+      ping_helper_(new misc::PingHelper(this)),
+      handshake_timer_(new QTimer(this)),
+      testnet_(primary.testnet_),
+      service_tag_("::other-" + std::to_string(index)) {
+    handshake_timer_->setSingleShot(true);
+    handshake_timer_->setInterval(kHandshakeTimeoutMs);
+    ping_helper_->SetInterval(kPingIntervalMs);
+    ping_helper_->failure_threshold = kPingFailureLimit;
+    settings_.nodes = {node};
+    // Its proofs are checked against the primary's chain; it keeps no headers of its own.
+    verifier_ = std::make_unique<ChainVerifier>(*this, QString(), std::nullopt);
+    Wire();
+}
+
+void BitcoinObserver::Wire() {
     connect(this, &BitcoinObserver::Send, this, &BitcoinObserver::OnSend, Qt::QueuedConnection);
     connect(socket, &QWebSocket::connected, this, &BitcoinObserver::OnSocketConnected);
     connect(socket, &QWebSocket::disconnected, this, &BitcoinObserver::OnSocketDisconnected);
@@ -154,6 +197,10 @@ void BitcoinObserver::Connect() {
         return;
     }
     VLOG_VERBOSE(kChannel) << "Try connect to: " << url->toString().toStdString();
+    {
+        utils::LockGuard lock(url_mutex_);
+        current_url_ = *url;
+    }
     connect_issued_ = true;
     attempt_open_ = true;
     handshake_timer_->start();
@@ -177,7 +224,55 @@ void BitcoinObserver::Reconnect() {
 }
 
 std::string BitcoinObserver::ServiceName() const {
-    return "bitcoin-observer::" + name_;
+    return "bitcoin-observer::" + name_ + service_tag_;
+}
+
+std::vector<BitcoinObserver*> BitcoinObserver::OtherServers(int waitMs) {
+    if (others_.empty()) {
+        return {};
+    }
+    if (!others_started_.exchange(true)) {
+        {
+            utils::LockGuard lock(url_mutex_);
+            others_start_ = std::chrono::steady_clock::now();
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                for (BitcoinObserver* other : others_) {
+                    other->Start();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    const auto connectedOnes = [this] {
+        std::vector<BitcoinObserver*> up;
+        for (BitcoinObserver* other : others_) {
+            if (other->GetConnectionState() == ConnectionState::Connected) {
+                up.push_back(other);
+            }
+        }
+        return up;
+    };
+    // Only their first connection is waited for: one that stays away afterwards must not hold
+    // every later look back.
+    std::chrono::steady_clock::time_point until;
+    {
+        utils::LockGuard lock(url_mutex_);
+        until = others_start_ + std::chrono::milliseconds(waitMs);
+    }
+    while (connectedOnes().size() < others_.size() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return connectedOnes();
+}
+
+QUrl BitcoinObserver::ServerUrl() const {
+    if (settings_.nodes.size() == 1) {
+        return settings_.nodes.front();
+    }
+    utils::LockGuard lock(url_mutex_);
+    return current_url_;
 }
 
 void BitcoinObserver::Start() {
@@ -198,6 +293,11 @@ void BitcoinObserver::Stop() {
     handshake_timer_->stop();
     VLOG_VERBOSE(kChannel) << "Disconnect";
     socket->abort();
+    if (others_started_.exchange(false)) {
+        for (BitcoinObserver* other : others_) {
+            other->Stop();
+        }
+    }
     SetServiceState(ServiceState::Stopped);
 }
 
@@ -470,6 +570,11 @@ void BitcoinObserver::OnServerVersion(const std::string& version, const std::opt
     SendGenesisRequest();
 }
 
+std::string BitcoinObserver::GenesisHash() const {
+    utils::LockGuard lock(mismatch_mutex_);
+    return genesis_hash_;
+}
+
 std::optional<network::NetworkMismatch> BitcoinObserver::GetNetworkMismatch() const {
     utils::LockGuard lock(mismatch_mutex_);
     return mismatch_;
@@ -536,6 +641,7 @@ void BitcoinObserver::OnGenesisHash(const std::string& hash) {
     {
         utils::LockGuard lock(mismatch_mutex_);
         mismatch_.reset();
+        genesis_hash_ = hash;
     }
     {
         utils::LockGuard lock(protocol_mutex_);

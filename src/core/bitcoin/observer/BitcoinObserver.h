@@ -15,6 +15,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -35,6 +37,8 @@ class StoredUserValue;
 class QTimer;
 
 namespace velkor::core::bitcoin {
+
+class ChainVerifier;
 
 // The Electrum client of one BTC-like network: one secure WebSocket to a server chosen from the
 // configured node list, the registry of requests waiting for their replies, and reconnection on
@@ -85,6 +89,19 @@ public:
     // connection): such a server is left, like one that refuses the version, and nothing but the
     // handshake is sent to it.
     std::optional<network::NetworkMismatch> GetNetworkMismatch() const override;
+
+    // The genesis block hash (display order) of the current connection's server, once it was found
+    // to serve the account's network; empty before.
+    std::string GenesisHash() const;
+    // The checked view of this network's chain through this observer (worker threads).
+    ChainVerifier& Chain() { return *verifier_; }
+    // Observers of the configured nodes one by one (none when only one node is configured), for
+    // asking more than one server where a server can hide a transaction: started on first use,
+    // then kept connected. Worker threads: waits up to `waitMs` for them to connect and returns
+    // those that are connected.
+    std::vector<BitcoinObserver*> OtherServers(int waitMs);
+    // The server this observer talks to (the last one it tried); empty before the first attempt.
+    QUrl ServerUrl() const;
 
     // Replaces the reconnection delay, the handshake time limit and the ping interval (all in
     // milliseconds); the built-in values are the constants above.
@@ -185,6 +202,10 @@ private Q_SLOTS:
     void OnGenesisHash(const std::string& hash);
 
 private:
+    // An observer of one node of `primary`'s list, the `index`-th.
+    BitcoinObserver(BitcoinObserver& primary, const QUrl& node, size_t index);
+    // Connects the socket's, the helpers' and the timers' signals.
+    void Wire();
     void ReceiveFrame(const QByteArray& frame);
     // Writes a request to the socket now.
     void Write(const QString& data) const;
@@ -235,6 +256,16 @@ private:
     QStringList held_;
     mutable utils::Mutex mismatch_mutex_;
     std::optional<network::NetworkMismatch> mismatch_ GUARDED_BY(mismatch_mutex_);
+    std::string genesis_hash_ GUARDED_BY(mismatch_mutex_);
+    std::unique_ptr<ChainVerifier> verifier_;
+    // Set on the observers of single nodes that OtherServers gives: keeps their stored values
+    // apart from the primary's.
+    std::string service_tag_;
+    std::vector<BitcoinObserver*> others_;
+    std::atomic<bool> others_started_{false};
+    mutable utils::Mutex url_mutex_;
+    QUrl current_url_ GUARDED_BY(url_mutex_);
+    std::chrono::steady_clock::time_point others_start_ GUARDED_BY(url_mutex_);
 };
 
 }  // namespace velkor::core::bitcoin

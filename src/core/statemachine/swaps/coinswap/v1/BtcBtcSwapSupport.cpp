@@ -7,9 +7,8 @@
 #include "core/bitcoin/UtxoData.h"
 #include "core/bitcoin/chain/OutPoint.h"
 #include "core/bitcoin/chain/Script.h"
-#include "core/bitcoin/electrum/RequestBlockHeadersMessage.h"
 #include "core/bitcoin/electrum/RequestHistoryMessage.h"
-#include "core/bitcoin/electrum/RequestTipHeightMessage.h"
+#include "core/bitcoin/observer/ChainVerifier.h"
 #include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
@@ -54,6 +53,12 @@ SendOutcome Broadcast(IState& state, BitcoinAccount& account, const std::string&
     SendOutcome outcome;
     outcome.txid = txid;
     const auto result = account.SendTransaction(built).get();
+    // Every spend of a swap goes out through the other configured servers too: one that shows a
+    // secret must reach the chain even when the account's server keeps it to itself.
+    if (auto* observer = dynamic_cast<velkor::core::bitcoin::BitcoinObserver*>(account.GetNetworkObserver());
+        observer != nullptr && built->GetSignedTransaction()) {
+        observer->Chain().BroadcastElsewhere(built->GetSignedTransaction()->ToHex(true));
+    }
     if (!result) {
         outcome.error = "no send result";
     } else if (!result->HasError()) {
@@ -214,19 +219,39 @@ std::optional<Absence> FollowMinedAbsence(IState& state, BitcoinAccount& account
 }
 
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindScriptTransaction(
-    BitcoinAccount& account, const std::string& scriptHash,
+    IState& state, BitcoinAccount& account, const std::string& scriptHash,
     const std::function<bool(const velkor::core::bitcoin::electrum::TransactionVerbose&)>& accept,
     std::optional<int64_t> sinceMs) {
+    std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> found;
     try {
-        return account.FindTransaction(scriptHash, accept, sinceMs).get();
+        found = account.FindTransaction(scriptHash, accept, sinceMs).get();
     } catch (const velkor::core::Error& e) {
         throw std::runtime_error("the script's history was not read: " + e.message + " (code " + std::to_string(e.code) +
                                  ")");
     }
+    auto* observer = dynamic_cast<velkor::core::bitcoin::BitcoinObserver*>(account.GetNetworkObserver());
+    if (found || observer == nullptr) {
+        return found;
+    }
+    // A server can hide a transaction, and only another source shows it: the other configured
+    // servers are asked as well (at their own pace), so that a spend one server keeps back still
+    // shows its secret, or the refund it makes pointless.
+    const auto elsewhere = observer->Chain().FindElsewhere(
+        scriptHash, [&](const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
+            return accept(tx) && !(sinceMs && tx.blocktime && *tx.blocktime * 1000 < *sinceMs);
+        });
+    if (!elsewhere) {
+        return std::nullopt;
+    }
+    AppendSwapLog(SwapOf(state), SwapLog::kFailure,
+                  "Server " + observer->ServerUrl().toString().toStdString() + " did not show transaction " +
+                      elsewhere->tx.txid + ", which server " + elsewhere->server + " lists");
+    Save(state);
+    return elsewhere->tx;
 }
 
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindOutputSpend(
-    BitcoinAccount& account, const velkor::core::bitcoin::chain::Script& script, const std::string& txid, uint32_t vout,
+    IState& state, BitcoinAccount& account, const velkor::core::bitcoin::chain::Script& script, const std::string& txid, uint32_t vout,
     const std::function<bool(const velkor::core::bitcoin::electrum::TransactionVerbose&)>& accept,
     std::optional<int64_t> sinceMs) {
     const std::string spent = velkor::utils::ToLower(txid);
@@ -236,38 +261,19 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindOutputSpe
                });
     };
     return FindScriptTransaction(
-        account,
+        state, account,
         velkor::core::bitcoin::electrum::ScriptHashOf(velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(script)),
         spends, sinceMs);
 }
 
 std::optional<int64_t> ChainMedianTimePast(BitcoinAccount& account) {
-    constexpr int64_t kMedianSpan = 11;
     auto* observer = dynamic_cast<velkor::core::bitcoin::BitcoinObserver*>(account.GetNetworkObserver());
     if (observer == nullptr) {
         return std::nullopt;
     }
-    try {
-        const int64_t tip = observer->SendRequestWithTimeout<velkor::core::bitcoin::electrum::RequestTipHeightMessage>();
-        const int64_t first = std::max<int64_t>(0, tip - kMedianSpan + 1);
-        const auto headers =
-            observer->SendRequestWithTimeout<velkor::core::bitcoin::electrum::RequestBlockHeadersMessage>(
-                first, tip - first + 1);
-        if (headers.size() != size_t(tip - first + 1)) {
-            return std::nullopt;
-        }
-        std::vector<int64_t> times;
-        for (const auto& header : headers) {
-            times.push_back(velkor::core::bitcoin::electrum::HeaderTime(header));
-        }
-        return MedianTimePast(std::move(times));
-    } catch (const velkor::core::Error& e) {
-        VLOG_WARN(velkor::log::Main) << "The chain's median time past was not read: " << e.message;
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        VLOG_WARN(velkor::log::Main) << "The chain's median time past was not read: " << e.what();
-        return std::nullopt;
-    }
+    // Read from the checked headers: a server that named a later time could have a refund or a
+    // secret go out while the chain still refuses it.
+    return observer->Chain().TipMedianTimePast();
 }
 
 void SendChainNotice(IState& state, const nlohmann::json& data, const std::string& action) {

@@ -139,18 +139,20 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransa
 std::optional<int64_t> ChainMedianTimePast(velkor::core::accounts::BitcoinAccount& account);
 
 // The newest transaction of the script hash's history that `accept` takes (stopping at the first
-// confirmed one older than `sinceMs`). A server that refuses or does not answer in time, as every
-// request does while the wallet stops, says nothing about the script: that fault comes out as a
-// std::runtime_error, which the scans and sends take for "not asked, look again later".
+// confirmed one older than `sinceMs`); when the account's server lists none, one that another
+// configured server lists (the swap's log then names both servers). A server that refuses or does
+// not answer in time, as every request does while the wallet stops, says nothing about the script:
+// that fault comes out as a std::runtime_error, which the scans and sends take for "not asked, look
+// again later".
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindScriptTransaction(
-    velkor::core::accounts::BitcoinAccount& account, const std::string& scriptHash,
+    IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& scriptHash,
     const std::function<bool(const velkor::core::bitcoin::electrum::TransactionVerbose&)>& accept,
     std::optional<int64_t> sinceMs);
 // The newest transaction in the history of the witness script `script` (see FindScriptTransaction)
 // that spends output `vout` of `txid` and passes `accept`, the mempool included; nothing while the
 // output is unspent. Throws std::runtime_error as FindScriptTransaction does.
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindOutputSpend(
-    velkor::core::accounts::BitcoinAccount& account, const velkor::core::bitcoin::chain::Script& script,
+    IState& state, velkor::core::accounts::BitcoinAccount& account, const velkor::core::bitcoin::chain::Script& script,
     const std::string& txid, uint32_t vout,
     const std::function<bool(const velkor::core::bitcoin::electrum::TransactionVerbose&)>& accept,
     std::optional<int64_t> sinceMs);

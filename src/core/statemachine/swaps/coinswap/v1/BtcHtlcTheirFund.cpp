@@ -175,7 +175,7 @@ bool VerifyHtlcFund(IState& state, const HtlcTheirFund& track) {
     if (verified) {
         std::optional<bool> spent;
         try {
-            spent = FindOutputSpend(*account, creator.GetHtlcScript(state, true), txid, uint32_t(*vout),
+            spent = FindOutputSpend(state, *account, creator.GetHtlcScript(state, true), txid, uint32_t(*vout),
                                     [](const velkor::core::bitcoin::electrum::TransactionVerbose&) { return true; },
                                     std::nullopt)
                         .has_value();

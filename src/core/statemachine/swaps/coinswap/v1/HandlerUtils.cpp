@@ -5,7 +5,7 @@
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/MoneroAccount.h"
-#include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
+#include "core/bitcoin/observer/ChainVerifier.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/ethereum/solidity/Address.h"
@@ -246,9 +246,8 @@ bool FindEthereumAccount(const velkor::core::wallet::Wallet* wallet, const std::
 
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransactionVerbose(
     velkor::core::bitcoin::BitcoinObserver& observer, const std::string& txid) {
-    using velkor::core::bitcoin::electrum::RequestTransactionVerboseMessage;
     try {
-        return observer.SendRequestWithTimeout<RequestTransactionVerboseMessage>(txid);
+        return observer.Chain().Transaction(txid);
     } catch (...) {
         return std::nullopt;
     }

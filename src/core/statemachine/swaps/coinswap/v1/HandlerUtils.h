@@ -108,9 +108,10 @@ bool FindMoneroAccount(const velkor::core::wallet::Wallet* wallet, const std::st
 bool FindEthereumAccount(const velkor::core::wallet::Wallet* wallet, const std::string& coinUid,
                          velkor::core::accounts::EthereumAccount*& account);
 
-// The verbose form of a transaction asked from a BTC-like observer, waited for at most the
-// observer's request time-out; nothing when the request fails, is not answered in time or the
-// wallet is closing.
+// A transaction read through a BTC-like observer's checked chain: from its own bytes, with its
+// block and confirmations only when a Merkle branch proves it in a checked header (otherwise as
+// unconfirmed); nothing when the server does not answer, sends bytes of another transaction, or
+// the wallet is closing.
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransactionVerbose(
     velkor::core::bitcoin::BitcoinObserver& observer, const std::string& txid);
 

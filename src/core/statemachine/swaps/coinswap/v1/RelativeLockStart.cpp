@@ -1,12 +1,8 @@
 #include "core/statemachine/swaps/coinswap/v1/RelativeLockStart.h"
 
-#include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
 #include "core/accounts/BitcoinAccount.h"
-#include "core/bitcoin/chain/Script.h"
-#include "core/bitcoin/electrum/RequestBlockHeadersMessage.h"
-#include "core/bitcoin/electrum/RequestHistoryMessage.h"
-#include "core/bitcoin/electrum/ScriptHash.h"
+#include "core/bitcoin/observer/ChainVerifier.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
@@ -22,15 +18,6 @@
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
-namespace {
-
-using velkor::core::bitcoin::electrum::BlockHeaderBytes;
-
-// The median time past looks at this many blocks.
-constexpr int64_t kMedianSpan = 11;
-
-}  // namespace
-
 int64_t MedianTimePast(std::vector<int64_t> times) {
     if (times.empty()) {
         return 0;
@@ -42,40 +29,17 @@ int64_t MedianTimePast(std::vector<int64_t> times) {
 std::optional<RelativeLockStart> ReadRelativeLockStart(velkor::core::bitcoin::BitcoinObserver& observer,
                                                        const velkor::core::bitcoin::electrum::TransactionVerbose& seen,
                                                        int64_t depth) {
-    namespace electrum = velkor::core::bitcoin::electrum;
-    if (seen.confirmations.value_or(0) < std::max<int64_t>(depth, 1) || !seen.blockhash || seen.vout.empty() ||
-        !velkor::utils::IsPlainHex(seen.vout[0].scriptPubKey.hex)) {
+    if (seen.confirmations.value_or(0) < std::max<int64_t>(depth, 1) || !seen.blockhash) {
         return std::nullopt;
     }
-    const std::string txid = velkor::utils::ToLower(seen.txid);
     const std::string blockhash = velkor::utils::ToLower(*seen.blockhash);
-    try {
-        const velkor::core::bitcoin::chain::Script script(velkor::utils::FromHex(seen.vout[0].scriptPubKey.hex));
-        const auto history = observer.SendRequestWithTimeout<electrum::RequestHistoryMessage>(electrum::ScriptHashOf(script));
-        const auto entry = std::find_if(history.begin(), history.end(), [&](const auto& item) {
-            return velkor::utils::ToLower(item.tx_hash) == txid;
-        });
-        if (entry == history.end() || entry->height <= 0) {
-            return std::nullopt;
-        }
-        const int64_t height = entry->height;
-        const int64_t first = std::max<int64_t>(height - kMedianSpan, 0);
-        const auto headers =
-            observer.SendRequestWithTimeout<electrum::RequestBlockHeadersMessage>(first, height - first + 1);
-        // The last header must be the block that holds the transaction, or the chain moved
-        // between the reads and the next look reads it all again.
-        if (headers.size() != size_t(height - first + 1) || electrum::HeaderHashHex(headers.back()) != blockhash) {
-            return std::nullopt;
-        }
-        std::vector<int64_t> times;
-        for (size_t i = 0; i + 1 < headers.size(); ++i) {
-            times.push_back(electrum::HeaderTime(headers[i]));
-        }
-        return RelativeLockStart{blockhash, MedianTimePast(std::move(times))};
-    } catch (const std::exception& error) {
-        VLOG_VERBOSE(velkor::log::Main) << "lock start of " << txid << " not read: " << error.what();
+    // The transaction's block is one of the checked chain (its proof put it there); its lock counts
+    // from the median time of the checked blocks before it.
+    const auto start = observer.Chain().MedianTimeBefore(blockhash);
+    if (!start) {
         return std::nullopt;
     }
+    return RelativeLockStart{blockhash, *start};
 }
 
 bool RefreshRelativeLockStart(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& txid,

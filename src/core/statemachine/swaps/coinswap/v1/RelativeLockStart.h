@@ -32,9 +32,9 @@ struct RelativeLockStart {
 };
 
 // The start of a relative lock on the outputs of `seen`, read once it has at least `depth`
-// confirmations: its height from the server's history of its first output, then the headers of the
-// eleven blocks before it. Nothing below that depth, when a request fails, or when the answers do
-// not name the same block (a reorganisation between the reads).
+// confirmations: the median time of the eleven checked blocks before the block that holds it.
+// Nothing below that depth, or when that block is no longer in the checked chain (a
+// reorganisation since `seen` was read).
 std::optional<RelativeLockStart> ReadRelativeLockStart(velkor::core::bitcoin::BitcoinObserver& observer,
                                                        const velkor::core::bitcoin::electrum::TransactionVerbose& seen,
                                                        int64_t depth);

@@ -182,7 +182,7 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> WorkerCreator
     const std::string scriptHash = velkor::core::bitcoin::electrum::ScriptHashOf(output);
     const uint32_t vout = *fundVout;
     return btcbtc::FindScriptTransaction(
-        *account, scriptHash,
+        state, *account, scriptHash,
         [fundTxid, vout](const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
             return std::any_of(tx.vin.begin(), tx.vin.end(),
                                [&](const auto& input) { return SpendsOutpoint(input, fundTxid, vout); });

@@ -310,7 +310,7 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindSpendOf(
     if (start && start->is_number_integer()) {
         since = start->get<int64_t>();
     }
-    return btcbtc::FindOutputSpend(account, script, txid, 0, accept, since);
+    return btcbtc::FindOutputSpend(state, account, script, txid, 0, accept, since);
 }
 
 std::optional<std::vector<std::vector<uint8_t>>> ScriptSpendWitness(
