@@ -88,6 +88,20 @@ bool IsMined(const TransactionVerbose& tx) {
     return tx.blockhash.has_value() && tx.confirmations.value_or(0) >= 1 && tx.time.value_or(0) > 0;
 }
 
+// The history with each transaction that no checked proof puts in a block moved to the pool: the
+// height a server lists is its word only, and a payment counts as confirmed by its proof.
+std::vector<BtcTransactionHistoryElement> ProvenHeights(const std::vector<BtcTransactionHistoryElement>& history,
+                                                        const std::map<std::string, TransactionVerbose>& txs) {
+    std::vector<BtcTransactionHistoryElement> proven = history;
+    for (auto& element : proven) {
+        const auto tx = txs.find(element.tx_hash);
+        if (element.height > 0 && (tx == txs.end() || !tx->second.blockhash)) {
+            element.height = 0;
+        }
+    }
+    return proven;
+}
+
 QByteArray HexBytes(const std::string& hex) {
     return QByteArray::fromHex(QByteArray::fromStdString(hex));
 }
@@ -232,7 +246,7 @@ BitcoinAccount::KeyFunds BitcoinAccount::FundsFromHistories(
     }
     for (const auto& [key, history, status] : current) {
         const std::string script = ScriptHex(bitcoin::chain::Script::PayToWitnessPublicKeyHash(key->public_key));
-        if (auto worked = bitcoin::electrum::FundsFromHistory(script, *history, txs, coin->coin_value)) {
+        if (auto worked = bitcoin::electrum::FundsFromHistory(script, ProvenHeights(*history, txs), txs, coin->coin_value)) {
             funds.emplace(key->path.ToString(), std::make_pair(status, std::move(*worked)));
         }
     }
@@ -603,7 +617,9 @@ std::vector<KeyUtxos> BitcoinAccount::GetKeysUTXOs(const std::vector<KeyData>& k
                 throw std::out_of_range("unspent output index out of range");
             }
             const auto& output = tx.vout[static_cast<size_t>(element.tx_pos)];
-            entry.utxos.push_back(BtcUtxo{element.tx_pos, element.value, element.tx_hash, element.height,
+            // In a block only by a checked proof: otherwise the output waits as the pool's do.
+            const int64_t height = tx.blockhash ? element.height : 0;
+            entry.utxos.push_back(BtcUtxo{element.tx_pos, element.value, element.tx_hash, height,
                                           bitcoin::ParseUtxoType(output.scriptPubKey.type)});
         }
         std::stable_sort(entry.utxos.begin(), entry.utxos.end(),
@@ -656,8 +672,11 @@ std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbo
         const auto copy = stored.find(txHash);
         if (copy != stored.end() && (preferStored || IsMined(copy->second))) {
             // A stored copy is read again from its bytes, and its block kept only while the
-            // checked chain holds it: a copy stored from a server's word is no proof.
-            if (auto again = observer->Chain().FromStored(copy->second)) {
+            // checked chain holds it: a copy stored from a server's word is no proof. One kept
+            // from the pool is asked for again once a history lists it in a block.
+            const auto listed = heights.find(txHash);
+            auto again = observer->Chain().FromStored(copy->second);
+            if (again && (again->blockhash || listed == heights.end() || listed->second <= 0)) {
                 result.emplace(txHash, std::move(*again));
                 continue;
             }

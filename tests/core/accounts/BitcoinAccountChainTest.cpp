@@ -37,6 +37,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -799,6 +800,62 @@ TEST_F(BitcoinAccountChain, AKeyPaidWhileItsBalanceOrOutputsAreRefusedIsRefreshe
         })) << "the history run that refreshed the key stores its history";
     }
     wallet_->GetWallet().GetBitcoinObserver()->Stop();
+}
+
+// The server lists a payment to the wallet in a block that does not hold it: its history names a
+// height, its Merkle branch leads nowhere. The account takes the block only from a proof, so the
+// payment stays unconfirmed (incoming, not spendable) until a block really holds it; the server's
+// word used to make it confirmed at once.
+TEST_F(BitcoinAccountChain, APaymentListedInABlockWithoutAProofStaysUnconfirmedUntilItIsMined) {
+    BitcoinAccount& account = ConnectAndFund({100'000});
+    const std::string address = CurrentAddress(account);
+    const std::string scriptHash = account.GetAddressScriptHash(address).value_or("");
+    ASSERT_FALSE(scriptHash.empty());
+    const ElectrumChain::Payment paid = Fund(address, "tb", 40'000, false);
+    ASSERT_TRUE(WaitBalance(account, *balances_, Balance{100'000, 40'000, 40'000}));
+
+    test::ElectrumTestClient honest(chain_->HonestElectrumUrl(), chain_->CaFile());
+    const std::string txid = paid.txid.toStdString();
+    const std::string raw = honest.Result("blockchain.transaction.get", {paid.txid}).toString().toStdString();
+    const int height = chain_->Height();
+    nlohmann::json history = nlohmann::json::array();
+    for (const auto& entry : honest.Result("blockchain.scripthash.get_history", {QString::fromStdString(scriptHash)})
+                                 .toArray()) {
+        const std::string listed = entry.toObject().value("tx_hash").toString().toStdString();
+        if (listed != txid) {
+            history.push_back({{"tx_hash", listed}, {"height", entry.toObject().value("height").toInt()}});
+        }
+    }
+    history.push_back({{"tx_hash", txid}, {"height", height}});
+    QJsonObject verbose = honest.Result("blockchain.transaction.get", {paid.txid, true}).toObject();
+    verbose["confirmations"] = 1;
+    verbose["blockhash"] = QString(64, 'b');
+    verbose["time"] = verbose["blocktime"] = 1'700'000'000;
+    chain_->SetLies({{"hide", {txid}},
+                     {"raw", {{txid, raw}}},
+                     {"verbose", {{txid, nlohmann::json::parse(QJsonDocument(verbose).toJson().toStdString())}}},
+                     {"history", {{scriptHash, history}}},
+                     {"merkle", {{txid, {{"block_height", height}, {"merkle", {std::string(64, 'a')}}, {"pos", 1}}}}}});
+    Await(account.UpdateBalance());
+    // A block mined without the payment makes the lie's block a real one: still no proof.
+    const ElectrumChain::Payment other = Fund(ForeignAddress("tb"), "tb", 10'000, true);
+    ASSERT_FALSE(other.txid.isEmpty());
+    Await(account.UpdateBalance());
+    EXPECT_FALSE(WaitBalance(account, *balances_, Balance{140'000, 0}, 5000));
+    EXPECT_EQ(LastBalance(*balances_), (Balance{100'000, 40'000, 40'000}));
+    const auto utxos = Await(account.GetUtxo());
+    for (const auto& entry : utxos) {
+        for (const auto& utxo : entry.utxos) {
+            if (utxo.tx_hash == txid) {
+                EXPECT_EQ(utxo.height, 0) << "an unproved output counts as mined";
+            }
+        }
+    }
+
+    // Once a block holds it and the server tells the truth, its proof makes it confirmed.
+    chain_->SetLies({{"clear", true}});
+    chain_->Mine(1);
+    EXPECT_TRUE(WaitBalance(account, *balances_, Balance{140'000, 0}));
 }
 
 // The receive key is paid while the server refuses histories: the notified key cannot be checked,
