@@ -1893,6 +1893,10 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
         <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
         <translation>%1: Finanzierungstransaktion kann nie in einen Block aufgenommen werden: ihre Eingänge sind nicht mehr auf der Kette</translation>
     </message>
+    <message>
+        <source>Server %1 did not show transaction %2, which server %3 lists</source>
+        <translation>Server %1 hat die Transaktion %2 nicht gezeigt, die Server %3 aufführt</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

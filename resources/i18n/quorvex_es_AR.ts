@@ -1893,6 +1893,10 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
         <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
         <translation>%1: la transacción de financiación nunca podrá incluirse en un bloque: sus entradas ya no están en la cadena</translation>
     </message>
+    <message>
+        <source>Server %1 did not show transaction %2, which server %3 lists</source>
+        <translation>El servidor %1 no mostró la transacción %2, que el servidor %3 sí lista</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1893,6 +1893,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
         <translation>%1: 資金供給取引は決してブロックに取り込まれません: その入力はもうチェーン上にありません</translation>
     </message>
+    <message>
+        <source>Server %1 did not show transaction %2, which server %3 lists</source>
+        <translation>サーバー %1 はトランザクション %2 を示しませんでしたが、サーバー %3 には記載されています</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1893,6 +1893,10 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
         <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
         <translation>%1: financieringstransactie kan nooit in een blok komen: haar invoer staat niet meer op de keten</translation>
     </message>
+    <message>
+        <source>Server %1 did not show transaction %2, which server %3 lists</source>
+        <translation>Server %1 toonde transactie %2 niet, die server %3 wel vermeldt</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

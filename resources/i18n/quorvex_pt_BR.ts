@@ -1893,6 +1893,10 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
         <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
         <translation>%1: a transação de financiamento nunca poderá entrar em um bloco: suas entradas não estão mais na cadeia</translation>
     </message>
+    <message>
+        <source>Server %1 did not show transaction %2, which server %3 lists</source>
+        <translation>O servidor %1 não mostrou a transação %2, que o servidor %3 lista</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

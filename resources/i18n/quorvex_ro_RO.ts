@@ -1893,6 +1893,10 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
         <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
         <translation>%1: tranzacția de finanțare nu mai poate fi inclusă într-un bloc: intrările ei nu mai sunt în lanț</translation>
     </message>
+    <message>
+        <source>Server %1 did not show transaction %2, which server %3 lists</source>
+        <translation>Serverul %1 nu a arătat tranzacția %2, pe care serverul %3 o listează</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1893,6 +1893,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
         <translation>%1: транзакція фінансування ніколи не потрапить у блок: її входів більше немає в ланцюжку</translation>
     </message>
+    <message>
+        <source>Server %1 did not show transaction %2, which server %3 lists</source>
+        <translation>Сервер %1 не показав транзакцію %2, яку показує сервер %3</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1893,6 +1893,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
         <translation>%1：注资交易永远无法被打包进区块：其输入已不在链上</translation>
     </message>
+    <message>
+        <source>Server %1 did not show transaction %2, which server %3 lists</source>
+        <translation>服务器 %1 未显示交易 %2，而服务器 %3 列出了它</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1893,6 +1893,10 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
         <source>%1 fund transaction can never be mined: its inputs are no longer on the chain</source>
         <translation>%1: ukuthengiselana kokuxhasa ngeke kufakwe ebhulokini: okokufaka kwakho akusekho kuchungechunge</translation>
     </message>
+    <message>
+        <source>Server %1 did not show transaction %2, which server %3 lists</source>
+        <translation>Iseva %1 ayizange ibonise ukuthengiselana %2, iseva %3 ekubhalayo</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

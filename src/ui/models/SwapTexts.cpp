@@ -217,6 +217,7 @@ constexpr LinePattern kLinePatterns[] = {
                        "elsewhere, and nothing of this swap can be redeemed, cancelled or refunded from it"),
      "w"},
     {QT_TRANSLATE_NOOP("SwapLog", "The block holding transaction %1 changed; its lock now counts from %2"), "hn"},
+    {QT_TRANSLATE_NOOP("SwapLog", "Server %1 did not show transaction %2, which server %3 lists"), "hhh"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 fund transaction has another lock time than agreed"), "w"},
     {QT_TRANSLATE_NOOP("SwapLog",
                        "%1 fund transaction can never be mined: its inputs are no longer on the chain"),
