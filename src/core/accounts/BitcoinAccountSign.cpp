@@ -12,6 +12,7 @@
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/bitcoin/electrum/SendTransactionMessage.h"
+#include "core/bitcoin/observer/ChainVerifier.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
 #include "core/hdwallet/HDWallet.h"
@@ -310,7 +311,28 @@ std::string BitcoinAccount::BroadcastTransaction(const Transaction& tx, const Ke
     // The raw transaction stays out of the log: a swap's redeem carries its secret.
     const std::string hex = tx.ToHex(true);
     VLOG_VERBOSE(log::Accounts) << "Send transaction " << bitcoin::chain::HashToHex(tx.Txid());
-    const std::string txid = observer->SendRequestWithTimeout<bitcoin::electrum::SendTransactionMessage>(hex);
+    std::string txid;
+    try {
+        txid = observer->SendRequestWithTimeout<bitcoin::electrum::SendTransactionMessage>(hex);
+    } catch (const Error& refused) {
+        // Whether it is out is read from the chain, never from the node's words: a transaction
+        // sent again after a lost answer or a restart is refused as one the node already has, in
+        // words that differ from node to node ("already in block chain", "already exists in
+        // blockchain", ...). The server holding these very bytes, in its pool or a block, is what
+        // counts.
+        const std::string own = bitcoin::chain::HashToHex(tx.Txid());
+        bool known = false;
+        try {
+            known = observer->Chain().Transaction(own).txid == own;
+        } catch (const Error&) {
+        }
+        if (!known) {
+            throw;
+        }
+        VLOG_INFO(log::Accounts) << "Broadcast refused (" << refused.message << "), but the chain holds transaction "
+                                 << own;
+        txid = own;
+    }
     VLOG_VERBOSE(log::Accounts) << "Transaction broadcast, txhash: " << txid;
     RecordSent(tx);
     tasks.submit([this, keys] {

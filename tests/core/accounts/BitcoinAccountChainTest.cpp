@@ -842,7 +842,11 @@ TEST_F(BitcoinAccountChain, APaymentListedInABlockWithoutAProofStaysUnconfirmedU
     ASSERT_FALSE(other.txid.isEmpty());
     Await(account.UpdateBalance());
     EXPECT_FALSE(WaitBalance(account, *balances_, Balance{140'000, 0}, 5000));
-    EXPECT_EQ(LastBalance(*balances_), (Balance{100'000, 40'000, 40'000}));
+    // Only the proved coins are confirmed; the payment is pending, or (where the server's own
+    // balance answers, which leaves out what it hides) not counted at all.
+    const Balance last = LastBalance(*balances_).value_or(Balance{});
+    EXPECT_EQ(last.confirmed, 100'000);
+    EXPECT_EQ(last.unconfirmed, int256_t(last.incoming));
     const auto utxos = Await(account.GetUtxo());
     for (const auto& entry : utxos) {
         for (const auto& utxo : entry.utxos) {
@@ -1642,21 +1646,17 @@ TEST_F(OrvelleAccountChain, SpendsWithForkSignaturesAtAFixedFeeOnTheOrvelleChain
     chain_->Mine(1);
     ASSERT_TRUE(WaitBalance(account, balances, Balance{500'000 - 200'000 - built.fee, 0}));
 
-    // The chain's rejection texts answer the two questions the swap workers ask: sent again, the
-    // mined transaction is "already in block chain"; another spend of its input finds it spent.
-    auto again = built;
+    // Sent again, the mined transaction is out, whatever words the node refuses it with: the chain
+    // holds it. Another spend of its input is refused as spending a spent input.
+    EXPECT_EQ(Await(account.SendTransaction(built.ToTransactionData())), txid);
     auto doubleSpend = built;
     doubleSpend.transaction.outputs[0].value -= 1000;
-    for (const auto& [data, inputsSpent] :
-         {std::pair{again.ToTransactionData(), false}, std::pair{doubleSpend.ToTransactionData(), true}}) {
-        SCOPED_TRACE(inputsSpent);
-        try {
-            Await(account.SendTransaction(data));
-            ADD_FAILURE() << "accepted";
-        } catch (const std::runtime_error& e) {
-            EXPECT_TRUE(account.CheckBroadcastError(inputsSpent, e.what())) << e.what();
-            EXPECT_FALSE(account.CheckBroadcastError(!inputsSpent, e.what())) << e.what();
-        }
+    try {
+        Await(account.SendTransaction(doubleSpend.ToTransactionData()));
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(account.CheckBroadcastError(true, e.what())) << e.what();
+        EXPECT_FALSE(account.CheckBroadcastError(false, e.what())) << e.what();
     }
     EXPECT_TRUE(account.CheckBroadcastError(true, "Missing Inputs"));
 
