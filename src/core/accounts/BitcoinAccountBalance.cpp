@@ -1046,7 +1046,7 @@ std::future<std::optional<TransactionVerbose>> BitcoinAccount::FindTransaction(
     return tasks.submit([this, scriptHash, predicate, sinceMs]() -> std::optional<TransactionVerbose> {
         RequireConnected();
         const auto fetch = [this](const std::string& txHash, int64_t height) {
-            return observer->Chain().Transaction(txHash, height);
+            return observer->Chain().TransactionIfServed(txHash, height);
         };
         const auto history = observer->SendRequestWithTimeout<bitcoin::electrum::RequestHistoryMessage>(scriptHash);
         for (auto it = history.rbegin(); it != history.rend(); ++it) {
@@ -1059,7 +1059,13 @@ std::future<std::optional<TransactionVerbose>> BitcoinAccount::FindTransaction(
                 }
             }
             const bool fresh = !cached;
-            TransactionVerbose tx = fresh ? fetch(it->tx_hash, it->height) : std::move(*cached);
+            std::optional<TransactionVerbose> served = fresh ? fetch(it->tx_hash, it->height) : std::move(cached);
+            if (!served) {
+                // An entry its server cannot back up with the transaction's bytes is no
+                // transaction: the look goes on through the others.
+                continue;
+            }
+            TransactionVerbose tx = std::move(*served);
             if (fresh && it->height > 0 && IsMined(tx)) {
                 utils::LockGuard lock(scan_cache_mutex);
                 if (scan_cache.insert_or_assign(it->tx_hash, std::make_pair(it->height, tx)).second) {
@@ -1076,7 +1082,10 @@ std::future<std::optional<TransactionVerbose>> BitcoinAccount::FindTransaction(
             if (predicate && predicate(tx)) {
                 // The caller decides on what the server says now (confirmations, block, witness),
                 // never on a copy kept from an earlier look.
-                return fresh ? tx : fetch(it->tx_hash, it->height);
+                if (fresh) {
+                    return tx;
+                }
+                return fetch(it->tx_hash, it->height);
             }
         }
         return std::nullopt;

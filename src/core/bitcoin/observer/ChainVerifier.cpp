@@ -296,6 +296,22 @@ electrum::TransactionVerbose ChainVerifier::Transaction(const std::string& txid,
     return Transactions({txid}, {height}).front();
 }
 
+std::optional<electrum::TransactionVerbose> ChainVerifier::TransactionIfServed(const std::string& txid,
+                                                                               std::optional<int64_t> height) {
+    try {
+        return Transaction(txid, height);
+    } catch (const Error& e) {
+        // A time-out, or a connection gone while waiting, says nothing of the transaction; an
+        // answer of the connected server that gives no true bytes of it says it cannot back it up.
+        if (e.code == 3 || observer_.GetConnectionState() != BitcoinObserver::ConnectionState::Connected) {
+            throw;
+        }
+        VLOG_WARN(kVerifierChannel) << "Server " << observer_.ServerUrl().toString().toStdString()
+                                    << " lists transaction " << txid << " but does not give it: " << e.message;
+        return std::nullopt;
+    }
+}
+
 std::vector<electrum::TransactionVerbose> ChainVerifier::Transactions(
     const std::vector<std::string>& txids, const std::vector<std::optional<int64_t>>& heights) {
     const electrum::AddressFormat format = CurrentFormat();

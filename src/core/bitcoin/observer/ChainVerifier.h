@@ -56,6 +56,12 @@ public:
     // history of one of its own outputs is read. Throws velkor::core::Error when the server does
     // not answer or sends bytes that are not the transaction of that id.
     electrum::TransactionVerbose Transaction(const std::string& txid, std::optional<int64_t> height = std::nullopt);
+    // The same, but no value when the server answers that it has no such transaction or sends
+    // bytes that are not it (a history may list an id its server cannot back up: that entry is no
+    // transaction, and must not stop a look through the others). Throws velkor::core::Error only
+    // when the server does not answer at all (time-out, lost connection, closing).
+    std::optional<electrum::TransactionVerbose> TransactionIfServed(const std::string& txid,
+                                                                    std::optional<int64_t> height = std::nullopt);
     // The same for several ids, asked of the server together; `heights` is empty or one entry per
     // id. Throws on the first failure.
     std::vector<electrum::TransactionVerbose> Transactions(const std::vector<std::string>& txids,
