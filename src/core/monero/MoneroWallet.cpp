@@ -38,6 +38,10 @@ constexpr auto kSwapWalletLog = velkor::log::Main;
 // port about a second after its start, longer on a loaded machine.
 constexpr int64_t kProcessStartWaitMs = 120000;
 const char kAlreadyExists[] = "Wallet already exists.";
+// The wallet process's code for a wallet whose keys file is there already; a kill while it made
+// the wallet leaves the keys file without its cache, and then this is the answer ("Cannot create
+// wallet. Already exists.") rather than the text above.
+constexpr int kWalletExistsCode = -21;
 
 struct MoneroWalletLock {
     std::mutex mutex;
@@ -133,7 +137,8 @@ auto Logged(F&& body) {
 
 // A restore answered "Wallet already exists." finds the wallet a previous run of the step made;
 // `existed` tells that answer apart, the only one after which the process surely has the same
-// wallet open as before.
+// wallet open as before. One answered with the process's "exists" code finds that wallet's keys
+// file, whatever state a kill left its other files in: it is made, and opening it reads it.
 bool Restored(const std::function<nlohmann::json()>& send, const char* success, bool& existed) {
     existed = false;
     try {
@@ -143,6 +148,10 @@ bool Restored(const std::function<nlohmann::json()>& send, const char* success, 
     } catch (const Error& error) {
         if (error.message == kAlreadyExists) {
             existed = true;
+            return true;
+        }
+        if (error.code == kWalletExistsCode) {
+            VLOG_INFO(kSwapWalletLog) << "The wallet's keys file is there already: " << error.message;
             return true;
         }
         VLOG_ERROR(kSwapWalletLog) << error.message;

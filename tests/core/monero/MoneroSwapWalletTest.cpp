@@ -145,6 +145,14 @@ TEST_F(MoneroSwapWallet, MadeFromKeysSeesAPaymentAndSweepsIt) {
         EXPECT_TRUE(Await(wallet.RestoreFromKeys(name, password, keys.address, view, spend, 0, kWalletCallMs)));
         // A step that runs again finds the wallet its earlier run made.
         EXPECT_TRUE(Await(wallet.RestoreFromKeys(name, password, keys.address, view, spend, 0, kWalletCallMs)));
+        // So does one after a kill while the wallet was being made, which leaves its keys file
+        // without its cache: the process answers that with another code and text, and the wallet
+        // is opened all the same.
+        EXPECT_TRUE(Await(wallet.Close(kWalletCallMs)));
+        const QString cache = QDir(observer_->GetRpcServer()->GetWalletDir()).filePath(QString::fromStdString(name));
+        QFile::remove(cache);
+        ASSERT_FALSE(QFile::exists(cache));
+        EXPECT_TRUE(Await(wallet.RestoreFromKeys(name, password, keys.address, view, spend, 0, kWalletCallMs)));
         EXPECT_TRUE(Await(wallet.Open(name, password, kWalletCallMs)));
         EXPECT_TRUE(Await(wallet.RefreshWallet(0, kWalletCallMs)));
         const Balance balance = Await(wallet.GetBalance(kWalletCallMs));
