@@ -195,9 +195,16 @@ void ChainVerifier::SyncLocked(bool force) {
             break;
         }
         // Only a batch whose first header does not link to the chain is looked at from further
-        // back; any other refusal is the server's fault.
+        // back; any other refusal is the server's fault, and the headers before the refused one
+        // are kept.
         if (result.rejected_height != start || result.reason != "does not link" || start <= chain_->BaseHeight() + 1) {
-            VLOG_WARN(kVerifierChannel) << "Headers refused: " << result.reason;
+            VLOG_WARN(kVerifierChannel) << "Header at height " << result.rejected_height << " refused: " << result.reason;
+            if (result.rejected_height > start && result.rejected_height - start <= int64_t(branch.size())) {
+                const std::vector<chain::BlockHeader> sound(branch.begin(), branch.begin() + (result.rejected_height - start));
+                const auto kept = chain_->Connect(start, sound);
+                unsaved_ = unsaved_ || kept.kind == chain::HeaderChain::AddResult::Kind::Extended ||
+                           kept.kind == chain::HeaderChain::AddResult::Kind::Reorganised;
+            }
             break;
         }
         back = back == 0 ? 8 : back * 2;

@@ -8,6 +8,11 @@
 #include "app/utils/FileSystem.h"
 #include "app/utils/WalletRunState.h"
 #include "chains/ElectrumChain.h"
+#include "chains/ElectrumTestClient.h"
+#include "core/bitcoin/chain/BlockHeader.h"
+#include "core/bitcoin/chain/OutPoint.h"
+#include "core/bitcoin/observer/ChainVerifier.h"
+#include "app/utils/TextUtils.h"
 #include "chains/SpinUntil.h"
 #include "common/TestCertificates.h"
 #include "core/bitcoin/chain/Ecdsa.h"
@@ -606,6 +611,98 @@ TEST(OrvelleObserverChain, ServesTheOrvelleChainUnderItsOwnNameAndLastNodeKey) {
     const chain::Script script = TestScript(0x42);
     chain.FundScript(ScriptBytes(script), 40'000, true);
     EXPECT_EQ((Request<electrum::RequestBalanceMessage>(observer, electrum::ScriptHashOf(script))).confirmed, 40'000);
+    observer.Stop();
+}
+
+// A server that shows a payment of the pool in a block of its own making: its history lists the
+// payment at the tip's height, its Merkle branch leads to the payment's id as that block's root,
+// and it serves a header there whose root is that id. The wallet counts the block only once the
+// header passes its own checks, so the payment stays unconfirmed whatever the header gets wrong,
+// and the headers before the refused one still count. Once a real block holds the payment and the
+// server tells the truth, the same read finds it confirmed.
+TEST_F(BitcoinObserverChain, ATransactionCountsAsMinedOnlyByAProofToAHeaderTheWalletChecked) {
+    const QByteArray script = ScriptBytes(TestScript(0x31));
+    const std::string txid = chain_->FundScript(script, 70'000, false).txid.toStdString();
+    const int height = chain_->Height();
+    velkor::test::ElectrumTestClient honest(chain_->HonestElectrumUrl(), chain_->CaFile());
+    const auto headerAt = [&](int at) {
+        const std::string hex = honest.Result("blockchain.block.header", {at}).toString().toStdString();
+        return *chain::BlockHeader::Parse(velkor::utils::FromHex(hex));
+    };
+    const chain::BlockHeader real = headerAt(height);
+    chain::Hash32 root{};
+    const auto id = velkor::utils::FromHex(velkor::utils::ReverseHexBytes(txid));
+    std::copy(id.begin(), id.end(), root.begin());
+    // A header at the tip's height whose root is the payment's id, its nonce found for `bits`.
+    const auto forged = [&](uint32_t bits, const chain::Hash32& previous) {
+        chain::BlockHeader header = real;
+        header.previous = previous;
+        header.merkle_root = root;
+        header.bits = bits;
+        const auto target = chain::TargetFromBits(bits);
+        for (header.nonce = 0; target && !chain::HashMeetsTarget(header.Hash(), *target); ++header.nonce) {
+        }
+        return velkor::utils::ToHex(header.Serialize());
+    };
+    const std::string scriptHash = electrum::ScriptHashOf(chain::Script(chain::Bytes(script.begin(), script.end())));
+    const nlohmann::json listed = {{"history", {{scriptHash, {{{"tx_hash", txid}, {"height", height}}}}}},
+                                   {"merkle", {{txid, {{"block_height", height}, {"merkle", nlohmann::json::array()}, {"pos", 0}}}}}};
+    chain::Hash32 elsewhere{};
+    elsewhere.fill(0x5a);
+    struct Case {
+        const char* what;
+        std::string header;
+    };
+    const Case cases[] = {
+        {"its hash above the target its bits claim", [&] {
+             chain::BlockHeader header = headerAt(height);
+             header.merkle_root = root;
+             header.bits = 0x1d00ffff;
+             return velkor::utils::ToHex(header.Serialize());
+         }()},
+        {"bits easier than the network's limit", forged(0x20ffffff, real.previous)},
+        {"no link to the block before", forged(real.bits, elsewhere)},
+    };
+    const QString store = filesystem::GetAppDataPath() + "/observer/headers-bitcoin-testnet.bin";
+    FixedConfigurator config(MakeConfig({Url()}, TrustCa()));
+    const auto read = [&](BitcoinObserver& observer) {
+        auto answer = std::async(std::launch::async, [&] { return observer.Chain().Transaction(txid); });
+        SpinUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000);
+        return answer.get();
+    };
+    const auto tip = [&](BitcoinObserver& observer) {
+        auto answer = std::async(std::launch::async, [&] { return observer.Chain().TipHeight(); });
+        SpinUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000);
+        return answer.get();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(store);
+        nlohmann::json lies = listed;
+        lies["headers"] = {{std::to_string(height), c.header}};
+        chain_->SetLies(lies);
+        BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &config);
+        observer.Start();
+        ASSERT_TRUE(SpinUntil(
+            [&] { return observer.GetConnectionState() == network::INetworkService::ConnectionState::Connected; }, 15000));
+        const auto tx = read(observer);
+        EXPECT_EQ(tx.txid, txid);
+        EXPECT_FALSE(tx.confirmations);
+        EXPECT_FALSE(tx.blockhash);
+        EXPECT_EQ(tip(observer), height - 1);
+        observer.Stop();
+    }
+
+    chain_->SetLies({{"clear", true}});
+    chain_->Mine(1);
+    QFile::remove(store);
+    BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &config);
+    observer.Start();
+    ASSERT_TRUE(SpinUntil(
+        [&] { return observer.GetConnectionState() == network::INetworkService::ConnectionState::Connected; }, 15000));
+    const auto mined = read(observer);
+    EXPECT_EQ(mined.confirmations.value_or(0), 1);
+    EXPECT_EQ(mined.blockhash.value_or(""), chain::HashToHex(headerAt(height + 1).Hash()));
     observer.Stop();
 }
 
