@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velkor::core::bitcoin::electrum {
@@ -21,6 +22,9 @@ struct MerkleProof {
 class RequestMerkleMessage : public ElectrumRequest<MerkleProof> {
 public:
     RequestMerkleMessage(const std::string& txid, int64_t height);
+    // The same for a (txid, height) pair, as a list of requests sent together names them.
+    explicit RequestMerkleMessage(const std::pair<std::string, int64_t>& txidAndHeight)
+        : RequestMerkleMessage(txidAndHeight.first, txidAndHeight.second) {}
 
     // Settles with the proof; a result without a whole non-negative "block_height" and "pos", or
     // whose "merkle" is not a list of 64-digit hex texts, settles (2, "malformed merkle proof").

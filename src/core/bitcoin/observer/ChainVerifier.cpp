@@ -248,13 +248,17 @@ void ChainVerifier::FillFromHeader(electrum::TransactionVerbose& tx, int64_t hei
 }
 
 bool ChainVerifier::ProveLocked(electrum::TransactionVerbose& tx, int64_t height, BitcoinObserver& via) {
+    return CheckProofLocked(tx, height, via.SendRequestWithTimeout<electrum::RequestMerkleMessage>(tx.txid, height));
+}
+
+bool ChainVerifier::CheckProofLocked(electrum::TransactionVerbose& tx, int64_t height,
+                                     const electrum::MerkleProof& proof) {
     // A transaction of 64 bytes could stand for an inner node of the tree: no proof counts for it.
     const auto parsed = chain::Transaction::FromHex(tx.hex);
     const auto txid = HashFromHex(velkor::utils::ToLower(tx.txid));
     if (!parsed || !txid || parsed->SerializedSize(false) == 64) {
         return false;
     }
-    const auto proof = via.SendRequestWithTimeout<electrum::RequestMerkleMessage>(tx.txid, height);
     if (proof.block_height != height) {
         return false;
     }
@@ -345,16 +349,42 @@ std::vector<electrum::TransactionVerbose> ChainVerifier::Transactions(
     if (!anyMined) {
         return txs;
     }
+    {
+        utils::LockGuard lock(mutex_);
+        // The confirmations are counted on the chain as it stands now: one look at the server's
+        // tip for the whole batch.
+        SyncLocked(true);
+    }
+    // The branches are asked for together, as the bytes were, and outside the lock: a server
+    // that slows each request of a busy client would otherwise hold every other reader of the
+    // chain behind a thousand answers in a row.
+    std::vector<std::pair<std::string, int64_t>> asks;
+    for (size_t i = 0; i < txs.size(); ++i) {
+        if (listed[i] && *listed[i] > 0) {
+            asks.emplace_back(txs[i].txid, *listed[i]);
+        }
+    }
+    std::optional<std::vector<electrum::MerkleProof>> proofs;
+    try {
+        proofs = observer_.SendRequestsWithTimeout<electrum::RequestMerkleMessage>(asks);
+    } catch (const Error& e) {
+        // One branch refused (a listed id the server cannot back up) fails the list: each is then
+        // asked for on its own.
+        VLOG_VERBOSE(kVerifierChannel) << "Branches not read together: " << e.message;
+    }
     utils::LockGuard lock(mutex_);
-    // The confirmations are counted on the chain as it stands now: one look at the server's tip
-    // for the whole batch.
-    SyncLocked(true);
+    size_t asked = 0;
     for (size_t i = 0; i < txs.size(); ++i) {
         if (!listed[i] || *listed[i] <= 0) {
             continue;
         }
-        if (ProveLocked(txs[i], *listed[i], observer_)) {
-            continue;
+        const size_t n = asked++;
+        try {
+            if (proofs ? CheckProofLocked(txs[i], *listed[i], (*proofs)[n]) : ProveLocked(txs[i], *listed[i], observer_)) {
+                continue;
+            }
+        } catch (const Error& e) {
+            VLOG_VERBOSE(kVerifierChannel) << "No branch of transaction " << txs[i].txid << ": " << e.message;
         }
         // The server lists it in a block it cannot prove: another server may.
         bool proved = false;

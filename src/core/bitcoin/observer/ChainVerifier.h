@@ -3,6 +3,7 @@
 #include "app/config/ServerSettings.h"
 #include "app/utils/ThreadSafety.h"
 #include "core/bitcoin/electrum/RawTransactionVerbose.h"
+#include "core/bitcoin/electrum/RequestMerkleMessage.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 
 #include <QString>
@@ -106,6 +107,9 @@ private:
     // Fills the block fields of `tx` from a proof at `height`; false when the server's branch
     // does not lead to the checked header there.
     bool ProveLocked(electrum::TransactionVerbose& tx, int64_t height, BitcoinObserver& via) REQUIRES(mutex_);
+    // The same with the server's branch in hand.
+    bool CheckProofLocked(electrum::TransactionVerbose& tx, int64_t height, const electrum::MerkleProof& proof)
+        REQUIRES(mutex_);
     // Where a script's history of one of the transaction's outputs lists it; no value when none
     // lists it (0 or less: in the pool).
     std::optional<int64_t> ListedHeight(const electrum::TransactionVerbose& tx);
