@@ -25,6 +25,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <future>
 #include <utility>
 
 namespace velkor::core::bitcoin {
@@ -326,7 +327,36 @@ std::optional<electrum::TransactionVerbose> ChainVerifier::TransactionIfServed(c
 std::vector<electrum::TransactionVerbose> ChainVerifier::Transactions(
     const std::vector<std::string>& txids, const std::vector<std::optional<int64_t>>& heights) {
     const electrum::AddressFormat format = CurrentFormat();
-    const auto raws = observer_.SendRequestsWithTimeout<electrum::RequestRawTransactionMessage>(txids);
+    // The branches of the transactions whose height the caller knows are asked for beside their
+    // bytes, and outside the lock: a server that slows each request of a busy client (ElectrumX
+    // by its session cost) then works on both lists at once, and no other reader of the chain
+    // waits behind a thousand answers.
+    std::vector<std::pair<std::string, int64_t>> early;
+    for (size_t i = 0; i < txids.size() && i < heights.size(); ++i) {
+        if (heights[i] && *heights[i] > 0) {
+            early.emplace_back(txids[i], *heights[i]);
+        }
+    }
+    const auto askBranches = [this](const std::vector<std::pair<std::string, int64_t>>& asks)
+        -> std::optional<std::vector<electrum::MerkleProof>> {
+        try {
+            return observer_.SendRequestsWithTimeout<electrum::RequestMerkleMessage>(asks);
+        } catch (const Error& e) {
+            // One branch refused (a listed id the server cannot back up) fails the list: each is
+            // then asked for on its own.
+            VLOG_VERBOSE(kVerifierChannel) << "Branches not read together: " << e.message;
+            return std::nullopt;
+        }
+    };
+    auto earlyBranches =
+        std::async(early.empty() ? std::launch::deferred : std::launch::async, askBranches, std::cref(early));
+    std::vector<std::string> raws;
+    try {
+        raws = observer_.SendRequestsWithTimeout<electrum::RequestRawTransactionMessage>(txids);
+    } catch (...) {
+        earlyBranches.wait();
+        throw;
+    }
     std::vector<electrum::TransactionVerbose> txs;
     txs.reserve(txids.size());
     for (size_t i = 0; i < txids.size(); ++i) {
@@ -346,39 +376,34 @@ std::vector<electrum::TransactionVerbose> ChainVerifier::Transactions(
         }
         anyMined = anyMined || (listed[i] && *listed[i] > 0);
     }
+    std::optional<std::vector<electrum::MerkleProof>> earlyProofs = earlyBranches.get();
     if (!anyMined) {
         return txs;
     }
-    {
-        utils::LockGuard lock(mutex_);
-        // The confirmations are counted on the chain as it stands now: one look at the server's
-        // tip for the whole batch.
-        SyncLocked(true);
-    }
-    // The branches are asked for together, as the bytes were, and outside the lock: a server
-    // that slows each request of a busy client would otherwise hold every other reader of the
-    // chain behind a thousand answers in a row.
-    std::vector<std::pair<std::string, int64_t>> asks;
+    // The branches of those whose height was looked up here.
+    std::vector<std::pair<std::string, int64_t>> late;
     for (size_t i = 0; i < txs.size(); ++i) {
-        if (listed[i] && *listed[i] > 0) {
-            asks.emplace_back(txs[i].txid, *listed[i]);
+        const bool known = i < heights.size() && heights[i];
+        if (!known && listed[i] && *listed[i] > 0) {
+            late.emplace_back(txs[i].txid, *listed[i]);
         }
     }
-    std::optional<std::vector<electrum::MerkleProof>> proofs;
-    try {
-        proofs = observer_.SendRequestsWithTimeout<electrum::RequestMerkleMessage>(asks);
-    } catch (const Error& e) {
-        // One branch refused (a listed id the server cannot back up) fails the list: each is then
-        // asked for on its own.
-        VLOG_VERBOSE(kVerifierChannel) << "Branches not read together: " << e.message;
-    }
+    std::optional<std::vector<electrum::MerkleProof>> lateProofs =
+        late.empty() ? std::optional<std::vector<electrum::MerkleProof>>(std::vector<electrum::MerkleProof>())
+                     : askBranches(late);
     utils::LockGuard lock(mutex_);
-    size_t asked = 0;
+    // The confirmations are counted on the chain as it stands now: one look at the server's tip
+    // for the whole batch.
+    SyncLocked(true);
+    size_t earlyAt = 0;
+    size_t lateAt = 0;
     for (size_t i = 0; i < txs.size(); ++i) {
         if (!listed[i] || *listed[i] <= 0) {
             continue;
         }
-        const size_t n = asked++;
+        const bool known = i < heights.size() && heights[i];
+        const auto& proofs = known ? earlyProofs : lateProofs;
+        const size_t n = known ? earlyAt++ : lateAt++;
         try {
             if (proofs ? CheckProofLocked(txs[i], *listed[i], (*proofs)[n]) : ProveLocked(txs[i], *listed[i], observer_)) {
                 continue;
