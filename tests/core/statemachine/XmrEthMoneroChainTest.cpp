@@ -4,17 +4,22 @@
 // lost on the way to his wallet; Alice checks the lock through a view-only wallet of the
 // address her own keys make and refuses what a lying Bob states; whoever holds the whole spend key
 // sweeps the shared wallet to its own address, and a key that does not belong to it sweeps nothing.
+// With geth in dev mode and the shared swap contract there, Bob publishes a lock he kept only
+// while Alice's funding stands.
 
 #include "AccountWalletFixture.h"
 #include "NodeLink.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
+#include "chains/EthereumChain.h"
 #include "chains/LocalPort.h"
 #include "chains/MoneroChain.h"
 #include "chains/SpinUntil.h"
+#include "core/accounts/EthereumAccount.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
+#include "core/ethereum/EthereumObserver.h"
 #include "core/monero/MoneroObserver.h"
 #include "core/monero/MoneroSwapSteps.h"
 #include "core/monero/MoneroWallet.h"
@@ -24,10 +29,12 @@
 #include "core/private/crypto/ec/Ed25519.h"
 #include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/State.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrEth.h"
+#include "core/swaps/FeeCalculator.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
@@ -51,6 +58,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <future>
 
 // The wait the program gives its own wallet-rpc: making and opening wallets costs it a fresh
@@ -130,10 +138,12 @@ protected:
                                       {"fund-confirmations-min", 2},
                                       {"redeem-confirmations-min", 2},
                                       {"refund-confirmations-min", 2}};
+        nlohmann::json servers = {{"monero", monero}};
+        servers.update(MoreServers());
         opened_ = std::make_unique<AccountWallet>(
             phrase,
             nlohmann::json{{"common", {{"net-type", "mainnet"}}},
-                           {"mainnet", {{"servers", {{"monero", monero}}}}}},
+                           {"mainnet", {{"servers", servers}}}},
             nlohmann::json{{"transaction-confirmations",
                             {{"rick-model", "low"}, {"models", {{"low", {{"Default", twice}, {"XMR", twice}}}}}}}},
             &network_);
@@ -177,6 +187,9 @@ protected:
     }
 
     static QString LogFolder() { return velkor::filesystem::GetAppDataPath() + "/test-logs"; }
+
+    // Servers of other chains the wallet reaches besides the Monero node.
+    virtual nlohmann::json MoreServers() const { return nlohmann::json::object(); }
 
     void TearDown() override {
         if (HasFailure()) {
@@ -226,9 +239,7 @@ protected:
         side->worker = std::make_unique<core::swaps::coinswap::SwapWorker>(nullptr, side->swap);
         side->machine =
             Factory().MakeMachine("coin-swap", std::make_shared<Context>(side->worker.get(), wallet_, side->swap, nullptr));
-        const auto common = side->machine->GetContext("common");
         const WorkerCreatorXmrEth creator;
-        const auto stop = [](IState&) { return false; };
         const std::vector<std::pair<const char*, IState::Handler>> handlers = {
             {states::kCheckBalanceSuccess, creator.CheckBalanceSuccess()},
             {states::kXmrFundSend, creator.XmrFundSend()},
@@ -252,19 +263,32 @@ protected:
             {states::kXmrRefundWaitConfirm, {states::kXmrRefundSuccess, states::kXmrRefundError}},
             {states::kProcessErrorState, {states::kSwapKeysFree}},
         };
+        AddSteps(*side, handlers, moves);
+        sides_.push_back(std::move(side));
+        return *sides_.back();
+    }
+
+    // The steps with their real handlers on the side's machine (a stop there before becomes the
+    // step), and the moves between them; a state a move leads to that has no step yet is a stop.
+    static void AddSteps(Side& side, const std::vector<std::pair<const char*, IState::Handler>>& handlers,
+                         const std::vector<std::pair<const char*, std::vector<const char*>>>& moves) {
+        const auto common = side.machine->GetContext("common");
+        const auto stop = [](IState&) { return false; };
         for (const auto& [name, handler] : handlers) {
-            side->machine->AddState(MakeState(name, side->machine, common, handler));
+            if (const auto known = side.machine->GetState(name)) {
+                known->GetHandler() = handler;
+            } else {
+                side.machine->AddState(MakeState(name, side.machine, common, handler));
+            }
         }
         for (const auto& [from, tos] : moves) {
             for (const char* to : tos) {
-                if (!side->machine->GetState(to)) {
-                    side->machine->AddState(MakeState(to, side->machine, common, stop));
+                if (!side.machine->GetState(to)) {
+                    side.machine->AddState(MakeState(to, side.machine, common, stop));
                 }
-                side->machine->GetState(from)->AddNextState(side->machine->GetState(to));
+                side.machine->GetState(from)->AddNextState(side.machine->GetState(to));
             }
         }
-        sides_.push_back(std::move(side));
-        return *sides_.back();
     }
 
     // Steps the side's machine from `from` once a second, as the worker does, until it leaves
@@ -756,6 +780,175 @@ TEST_F(XmrEthMoneroChainTest, BobSweepsHisLockBackWithTheKeyAlicesRefundShowed) 
     const nlohmann::json received = Arrived(sweep);
     ASSERT_EQ(received.value("type", ""), "in");
     EXPECT_GT(received["amount"].get<uint64_t>(), uint64_t(kLocked - kLocked / 100));
+}
+
+// The same wallet with its Ethereum account on geth in dev mode, where the shared swap contract
+// is: the cases where what Bob does with his Monero depends on what Alice did with her ether.
+class XmrEthMoneroContractChainTest : public XmrEthMoneroChainTest {
+protected:
+    void SetUp() override {
+        try {
+            // The main network's chain id: the wallet runs on the main network, where XMR in
+            // regtest lives.
+            geth_ = std::make_unique<EthereumChain>(1);
+            contract_ = geth_->Deploy(geth_->Accounts().at(0), "SharedSwap");
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
+        }
+        XmrEthMoneroChainTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The wallet takes the contract from its settings as it opens; this one is set after.
+        core::swaps::SetAssetPoolContracts(contract_.toStdString(), "");
+        for (auto* account : wallet_->GetAccounts()) {
+            if (account->GetCoin()->code == "ETH") {
+                ether_ = dynamic_cast<core::accounts::EthereumAccount*>(account);
+            }
+        }
+        ASSERT_NE(ether_, nullptr);
+        auto* observer = wallet_->FindEthereumObserver(*eth_);
+        ASSERT_NE(observer, nullptr);
+        observer->Start();
+        ASSERT_TRUE(SpinUntil(
+            [&] { return observer->GetConnectionState() == core::ethereum::EthereumObserver::ConnectionState::Connected; },
+            30000));
+        ASSERT_TRUE(SpinUntil([&] { return ether_->GetCurrentAddress().has_value(); }, 30000));
+        ASSERT_EQ(geth_->WaitForReceipt(geth_->Send(geth_->Accounts()[0],
+                                                    QString::fromStdString(*ether_->GetCurrentAddress()),
+                                                    "5000000000000000000"))["status"],
+                  "0x1");
+    }
+
+    void TearDown() override {
+        XmrEthMoneroChainTest::TearDown();
+        core::swaps::SetAssetPoolContracts("", "");
+    }
+
+    nlohmann::json MoreServers() const override {
+        return {{"ethereum",
+                 {{"nodes", {geth_->RpcUrl().toStdString()}},
+                  {"block-explorer", {{"be-api-url", geth_->ExplorerUrl().toStdString()}, {"api-key", "test-key"}}}}}};
+    }
+
+    // One record of the swap for both sides, with both sides' keys and Bob's addresses, and
+    // Alice's funding and refund steps on its machine besides the Monero ones; Alice's role first.
+    Side& SideOfBoth() {
+        Side& side = MakeSide(Role::Alice);
+        for (const char* key : {"comm-xmr-prv-view-key", "comm-xmr-pub-view-key", "comm-xmr-pub-spend-key"}) {
+            side.Talk("bob")[key] = side.Talk("alice")[key];
+        }
+        for (auto [own, material] :
+             {std::pair<const char*, WorkerCreatorXmrEth::SwapKeyMaterial*>{"alice", &alice_}, {"bob", &bob_}}) {
+            side.Talk(own)["xxx-prv-key"] = material->xxx_prv_key;
+            side.Talk(own)["xxx-pub-key"] = material->xxx_pub_key;
+            side.Talk(own)["xmr-prv-spend-key"] = material->xmr_prv_spend_key;
+        }
+        side.Talk("bob")["wallet-refund-identity"] = own_;
+        side.Talk("bob")["wallet-redeem-identity"] = geth_->Accounts()[1].address.toStdString();
+        const WorkerCreatorXmrEth creator;
+        AddSteps(side,
+                 {{states::kXxxFund, creator.XxxFund()},
+                  {states::kXxxFundCreateSend, creator.XxxFundCreateSend()},
+                  {states::kXxxFundCreateWaitConfirm, creator.XxxFundCreateWaitConfirm()},
+                  {states::kXxxRefundSend, creator.XxxRefundSend()},
+                  {states::kXxxRefundWaitConfirm, creator.XxxRefundWaitConfirm()}},
+                 {{states::kXxxFund, {states::kXxxFundGetAssetSend, states::kXxxFundCreateSend, states::kXxxFundError}},
+                  {states::kXxxFundCreateSend, {states::kXxxFundCreateWaitConfirm, states::kXxxFundError}},
+                  {states::kXxxFundCreateWaitConfirm,
+                   {states::kXxxFundCreateSend, states::kXxxFundWaitVerify, states::kXxxFundError}},
+                  {states::kXxxRefundSend, {states::kXxxRefundWaitConfirm, states::kXxxRefundError}},
+                  {states::kXxxRefundWaitConfirm,
+                   {states::kXxxRefundSend, states::kXxxRedeemScan, states::kXxxRefundSuccess, states::kXxxRefundError}}});
+        return side;
+    }
+
+    // Steps the side's machine from `from` once a second, as the worker does, with an Ethereum
+    // block each second, until it reaches `target` or an error state, or 90 seconds passed.
+    std::string RunOnEther(Side& side, const char* from, const char* target) {
+        side.machine->SetCurrentState(side.machine->GetState(from));
+        for (int tick = 0; tick < 90; ++tick) {
+            OnWorker([&] {
+                while (side.machine->Process()) {
+                }
+            });
+            const std::string name = side.State();
+            if (name == target || name.ends_with("-error")) {
+                break;
+            }
+            geth_->WaitForReceipt(geth_->Send(geth_->Accounts()[2], geth_->Accounts()[3].address, "1"));
+            SpinFor(1000);
+        }
+        return side.State();
+    }
+
+    std::unique_ptr<EthereumChain> geth_;
+    QString contract_;
+    core::accounts::EthereumAccount* ether_ = nullptr;
+};
+
+// Bob built his lock and kept it, and Alice took her ether back before it went out (he stopped
+// between the two, or his relay failed). Back at his lock step, Bob reads her refund in the
+// contract: a lock his wallet never sent is dropped, and his swap ends as one against a swap
+// already refunded ends, with his XMR as it was to the unit. A lock the node took while its
+// answer was lost is out, and goes on to be watched: that is what sweeps it back with her secret.
+TEST_F(XmrEthMoneroContractChainTest, AKeptLockGoesOutOnlyWhileAlicesFundingStands) {
+    struct Case {
+        const char* name;
+        bool sent;          // relayed once, the node's answer lost on the way back
+        const char* end;
+    };
+    const Case cases[] = {
+        {"kept, never sent", false, states::kXmrEnd},
+        {"sent, the node's answer lost", true, states::kXmrFundWaitConfirm},
+    };
+    for (const Case& c : cases) {
+        Side& side = SideOfBoth();
+        ASSERT_EQ(RunOnEther(side, states::kXxxFund, states::kXxxFundWaitVerify), states::kXxxFundWaitVerify) << c.name;
+        side.swap->SetRole(Role::Bob);
+        const core::Balance before = AwaitBalance(*account_);
+        const int poolBefore = PoolSize();
+        if (c.sent) {
+            link_.SetSubmit(NodeLink::Submit::AnswerLost);
+            EXPECT_EQ(Run(side, states::kXmrFundSend, 1), states::kXmrFundSend) << c.name;
+            link_.SetSubmit(NodeLink::Submit::Pass);
+            ASSERT_EQ(PoolSize(), poolBefore + 1) << c.name;
+        } else {
+            ASSERT_FALSE(KeepUnsentLock(side).empty()) << c.name;
+        }
+        const std::string txid = side.Chain("bob").value("fund-txid", "");
+        ASSERT_FALSE(txid.empty()) << c.name;
+
+        side.swap->SetRole(Role::Alice);
+        ASSERT_EQ(RunOnEther(side, states::kXxxRefundSend, states::kXxxRefundSuccess), states::kXxxRefundSuccess)
+            << c.name;
+        ASSERT_EQ(geth_->Balance(contract_), "0") << c.name;
+
+        side.swap->SetRole(Role::Bob);
+        const int told = side.Told();
+        EXPECT_EQ(Run(side, states::kXmrFundSend, 30), c.end) << c.name;
+        EXPECT_EQ(side.Told(), told) << c.name;
+        const auto& logs = side.swap->GetSwapLogs();
+        const bool nothingLocked = std::any_of(logs.begin(), logs.end(), [](const auto& entry) {
+            return entry.log == core::statemachine::swaps::coinswap::kLockAlreadySpent;
+        });
+        if (c.sent) {
+            EXPECT_FALSE(nothingLocked) << c.name;
+            EXPECT_EQ(side.Chain("bob").value("fund-txid", ""), txid) << c.name;
+            EXPECT_FALSE(side.Chain("bob").contains("fund-unsent-txid")) << c.name;
+            EXPECT_EQ(PoolSize(), poolBefore + 1) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(nothingLocked) << c.name;
+        EXPECT_EQ(PoolSize(), poolBefore) << c.name;
+        EXPECT_TRUE(OnWorker([&] { return account_->FindTransfer(txid).get(); }).is_null()) << c.name;
+        EXPECT_FALSE(side.Chain("bob").contains("fund-txid")) << c.name;
+        EXPECT_FALSE(side.Chain("bob").contains("fund-tx-metadata")) << c.name;
+        EXPECT_EQ(side.Chain("bob").value("fund-unsent-txid", ""), txid) << c.name;
+        const core::Balance after = AwaitBalance(*account_);
+        EXPECT_EQ(after.confirmed, before.confirmed) << c.name;
+        EXPECT_EQ(after.unconfirmed, before.unconfirmed) << c.name;
+    }
 }
 
 }  // namespace

@@ -499,16 +499,30 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSend() const {
             const std::string txid = GetJsonString(chain, "bob", "fund-txid");
             try {
                 const nlohmann::json known = account->FindTransfer(txid).get();
-                if (known.is_null() && XmrEthTooLateToLock(state)) {
-                    // Too late to publish it now; but an earlier relay that ended in failure may
-                    // have reached the node, and a lock that is out goes on to the steps that watch
-                    // it. Only one out nowhere stays unpublished for good.
+                const bool tooLate = known.is_null() && XmrEthTooLateToLock(state);
+                // A lock kept by an earlier pass (before a restart, or after a relay that failed)
+                // goes out only while Alice's funding still stands: a swap she refunded meanwhile
+                // holds nothing to lock against. A lock built in this pass was checked right
+                // before it was built.
+                bool refunded = false;
+                if (known.is_null() && !tooLate && built) {
+                    const auto onChain = creator.IsRefundOnChain(state);
+                    if (!onChain) {
+                        return false;
+                    }
+                    refunded = *onChain;
+                }
+                if (tooLate || refunded) {
+                    // Not to be published now; but an earlier relay that ended in failure may have
+                    // reached the node, and a lock that is out goes on to the steps that watch it
+                    // (against a refunded swap, to the sweep back with Alice's secret). Only one
+                    // out nowhere stays unpublished for good.
                     switch (MoneroLockSeen(state, *account, txid, kNodeTimeoutMs)) {
                     case LockSeen::Unsure:
                         return false;
                     case LockSeen::NotOut:
                         XmrEthDropUnsentLock(swap, txid);
-                        return XmrEthGiveUpLock(state);
+                        return refunded ? XmrEthGiveUpLock(state, kLockAlreadySpent) : XmrEthGiveUpLock(state);
                     case LockSeen::Out:
                         break;
                     }
