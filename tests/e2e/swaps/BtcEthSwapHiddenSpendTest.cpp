@@ -10,15 +10,13 @@
 #include "BtcEthSwapNode.h"
 #include "BtcOrvSwapFixture.h"
 #include "EthEthSwapNode.h"
+#include "ServerLies.h"
 #include "SwapChains.h"
 #include "SwapPairRun.h"
 
 #include "app/utils/Log.h"
 #include "chains/EthereumChain.h"
 #include "common/TempHome.h"
-#include "core/accounts/BitcoinAccount.h"
-#include "core/bitcoin/observer/BitcoinObserver.h"
-#include "core/orvelle/OrvelleObserver.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "support/LoopbackNetwork.h"
@@ -34,7 +32,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -53,40 +50,6 @@ const cpp_int kWei("1000000000000000000");
 const cpp_int kTradeWei = kWei / 2;  // 0.5 ETH
 // Alice's lock 300 s, Bob's 90 s, Bob's funding window 120 s after Alice's set-up.
 const nlohmann::json kSettings = ShortBtcEthSwapSettings(300, 90, 120);
-
-nlohmann::json ElectrumEntry(const std::vector<std::string>& urls, const std::string& ca) {
-    return {{"nodes", urls}, {"tls", {{"ca-files", {ca}}}}};
-}
-
-// One wallet of the run, as BtcEthSwapNode builds it, but with the server entries given: the
-// harness's node names one server per chain.
-class ServersNode : public EthEthSwapNode {
-public:
-    ServersNode(SwapRelay relay, int phraseWord, const nlohmann::json& servers, const nlohmann::json& settings)
-        : EthEthSwapNode(std::move(relay), SwapWalletPhrase(phraseWord), servers, {}, settings) {}
-
-    void Start() override {
-        GetWallet().GetBitcoinObserver()->Start();
-        GetWallet().GetOrvelleObserver()->Start();
-        EthEthSwapNode::Start();
-    }
-
-    // Confirmed plus unconfirmed balance of the BTC-like coin, asked from the wallet's server now.
-    int64_t Balance(CoinType type) {
-        const core::Balance balance = AwaitBalance(Accounts().Account(type));
-        return static_cast<int64_t>(balance.confirmed) + static_cast<int64_t>(balance.unconfirmed);
-    }
-
-    std::string ReceiveAddress(CoinType type) {
-        auto& account = dynamic_cast<core::accounts::BitcoinAccount&>(Accounts().Account(type));
-        std::optional<std::string> address;
-        if (!SpinUntil([&] { return (address = account.GetCurrentAddress()).has_value() && !address->empty(); },
-                       60000)) {
-            throw std::runtime_error("no receive address");
-        }
-        return *address;
-    }
-};
 
 // Bob (the maker) sells the BTC-like coin for ether: Alice locks her ether first, Bob his coin in
 // the script, and Alice's redeem of the script is the one the lying server hides.
@@ -126,35 +89,27 @@ protected:
         ResetLogging();
     }
 
-    static std::string Url(const QUrl& url) { return url.toString().toStdString(); }
-
     // Bob reaches his script's chain through the lying endpoint first and the honest one second;
     // Alice through the honest one, as the one who runs the lying server would. The other BTC-like
     // chain tells no lies.
     void OpenWallets(CoinType coin) {
         coin_ = coin;
-        const CoinType other = coin == CoinType::Bitcoin ? CoinType::Orvelle : CoinType::Bitcoin;
         ElectrumChain& victim = chains_->Chain(coin);
-        ElectrumChain& quiet = chains_->Chain(other);
-        lying_url_ = Url(victim.ElectrumUrl());
-        honest_url_ = Url(victim.HonestElectrumUrl());
+        lying_url_ = UrlText(victim.ElectrumUrl());
+        honest_url_ = UrlText(victim.HonestElectrumUrl());
         const auto servers = [&](const std::vector<std::string>& victimUrls) {
-            nlohmann::json entries;
-            entries[coin == CoinType::Bitcoin ? "bitcoin" : "orvelle"] =
-                ElectrumEntry(victimUrls, victim.CaFile().toStdString());
-            entries[other == CoinType::Bitcoin ? "bitcoin" : "orvelle"] =
-                ElectrumEntry({Url(quiet.ElectrumUrl())}, quiet.CaFile().toStdString());
+            nlohmann::json entries = BtcLikeServerEntries(*chains_, coin, victimUrls);
             entries["ethereum-sepolia"] =
                 EthereumServerEntry(geth_->RpcUrl().toStdString(), geth_->ExplorerUrl().toStdString());
             return entries;
         };
-        bob_ = std::make_unique<ServersNode>(SwapRelay::Loopback(network_, "maker-node"), 0,
-                                             servers({lying_url_, honest_url_}), kSettings);
-        alice_ = std::make_unique<ServersNode>(SwapRelay::Loopback(network_, "taker-node"), 1, servers({honest_url_}),
-                                               kSettings);
+        bob_ = std::make_unique<BtcEthSwapNode>(SwapRelay::Loopback(network_, "maker-node"), 0,
+                                                servers({lying_url_, honest_url_}), kSettings);
+        alice_ = std::make_unique<BtcEthSwapNode>(SwapRelay::Loopback(network_, "taker-node"), 1,
+                                                  servers({honest_url_}), kSettings);
         ASSERT_NO_FATAL_FAILURE(StartBoth(*bob_, *alice_));
         const auto funder = geth_->Accounts().at(0);
-        for (ServersNode* node : {bob_.get(), alice_.get()}) {
+        for (BtcEthSwapNode* node : {bob_.get(), alice_.get()}) {
             geth_->WaitForReceipt(geth_->Send(funder, QString::fromStdString(node->Address()), kStartWei));
         }
         chains_->Pay(coin, bob_->ReceiveAddress(coin), kStartSats);
@@ -162,7 +117,7 @@ protected:
         ASSERT_TRUE(WaitForCondition([&] { return bob_->Balance(coin) == kStartSats; }, std::chrono::seconds(60)));
     }
 
-    cpp_int Wei(ServersNode& node) {
+    cpp_int Wei(BtcEthSwapNode& node) {
         return cpp_int(geth_->Balance(QString::fromStdString(node.Address())).toStdString());
     }
     // What a transaction of geth cost its sender in gas.
@@ -171,7 +126,7 @@ protected:
         return cpp_int(receipt["gasUsed"].toString().toStdString()) *
                cpp_int(receipt["effectiveGasPrice"].toString().toStdString());
     }
-    std::string Nonce(ServersNode& node) {
+    std::string Nonce(BtcEthSwapNode& node) {
         return geth_->Call("eth_getTransactionCount", {QString::fromStdString(node.Address()), "latest"})
             .toString()
             .toStdString();
@@ -183,8 +138,8 @@ protected:
     std::unique_ptr<SwapChains> chains_;
     std::unique_ptr<EthereumChain> geth_;
     LoopbackNetwork network_;
-    std::unique_ptr<ServersNode> bob_;
-    std::unique_ptr<ServersNode> alice_;
+    std::unique_ptr<BtcEthSwapNode> bob_;
+    std::unique_ptr<BtcEthSwapNode> alice_;
 };
 
 TEST_P(BtcEthSwapHiddenSpend, BobFindsAlicesHiddenRedeemThroughHisOtherServerAndTakesHerEther) {
@@ -204,24 +159,11 @@ TEST_P(BtcEthSwapHiddenSpend, BobFindsAlicesHiddenRedeemThroughHisOtherServerAnd
     alice_->GetProcessor().StartNewSwap(trade);
 
     // Alice's wallet records her signed redeem before it sends it: the lie goes up the moment the
-    // record shows it, inside the check, so that Bob's wallet (served by this thread's event loop)
-    // hears nothing in between.
+    // record shows it.
     std::string redeemTxid;
     nlohmann::json lies;
-    const bool redeemed = WaitForCondition(
-        [&] {
-            const auto alice = alice_->StoredSwap(id);
-            if (!alice) {
-                return false;
-            }
-            redeemTxid = ChainText(*alice, "alice", "redeem-txid");
-            if (redeemTxid.empty()) {
-                return false;
-            }
-            lies = victim.SetLies({{"hide", {redeemTxid}}});
-            return true;
-        },
-        std::chrono::seconds(240));
+    const bool redeemed =
+        HideRedeemOnceRecorded(*alice_, id, victim, std::chrono::seconds(240), redeemTxid, lies);
     if (!redeemed) {
         PrintStoredSwap(*bob_, id);
         PrintStoredSwap(*alice_, id);
@@ -232,35 +174,15 @@ TEST_P(BtcEthSwapHiddenSpend, BobFindsAlicesHiddenRedeemThroughHisOtherServerAnd
 
     // Bob's swap ends in his redeem of Alice's contract, and Alice's redeem of his script is
     // confirmed.
-    const bool ended = WaitForLastingCondition(
-        [&] {
-            const auto bob = bob_->StoredSwap(id);
-            const auto alice = alice_->StoredSwap(id);
-            return bob && bob->IsStateMachineFinished() && alice &&
-                   core::swaps::coinswap::HasSectionKey(alice->GetBlockchainState().data, "alice",
-                                                        "redeem-tx-confirmations");
-        },
-        std::chrono::seconds(150));
+    const bool ended = WaitBobEndedAndAliceRedeemConfirmed(*bob_, *alice_, id, std::chrono::seconds(150));
     PrintStoredSwap(*bob_, id);
     PrintStoredSwap(*alice_, id);
     ASSERT_TRUE(ended);
     const CoinSwap bob = *bob_->StoredSwap(id);
     const CoinSwap alice = *alice_->StoredSwap(id);
-
-    // The lie held to the end, and Bob found the redeem through the honest server.
-    EXPECT_EQ(victim.SetLies(nlohmann::json::object()).value("hide", nlohmann::json()), (nlohmann::json{redeemTxid}));
-    EXPECT_TRUE(HasSwapLog(bob, "Server " + lying_url_ + " did not show transaction " + redeemTxid +
-                                    ", which server " + honest_url_ + " lists"));
-
-    // Bob holds Alice's redeem and the secret it shows, and redeemed her contract with it.
-    EXPECT_FALSE(bob.IsErrorMode());
-    EXPECT_FALSE(alice.IsErrorMode());
-    EXPECT_EQ(ChainText(bob, "alice", "redeem-txid"), redeemTxid);
-    const std::string secret = TalkText(alice, "alice", "secret-plain");
-    ASSERT_EQ(secret.size(), 64u);
-    EXPECT_EQ(TalkText(bob, "alice", "secret-plain"), secret);
-    EXPECT_TRUE(ChainText(bob, "bob", "refund-txid").empty());
-    EXPECT_TRUE(ChainText(alice, "alice", "refund-txid").empty());
+    // The lie held to the end, Bob found the redeem through the honest server and redeemed Alice's
+    // contract with the secret it shows.
+    ASSERT_NO_FATAL_FAILURE(ExpectHiddenRedeemFound(victim, bob, alice, redeemTxid, lying_url_, honest_url_));
 
     // From here on the chain is read as it is.
     victim.SetLies({{"clear", true}});

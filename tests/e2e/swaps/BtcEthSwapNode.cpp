@@ -10,14 +10,6 @@
 
 namespace velkor::test {
 
-namespace {
-
-nlohmann::json ElectrumEntry(const std::string& url, const std::string& ca) {
-    return {{"nodes", {url}}, {"tls", {{"ca-files", {ca}}}}};
-}
-
-}  // namespace
-
 nlohmann::json ShortBtcEthSwapSettings(uint32_t aliceLock, uint32_t bobLock, uint32_t fundTimeout) {
     return ShortPairSwapSettings("btc-eth", aliceLock, bobLock, fundTimeout);
 }
@@ -31,10 +23,14 @@ BtcEthSwapNode::BtcEthSwapNode(SwapRelay relay, const std::vector<std::string>& 
                                const std::string& rpcUrl, const std::string& explorerUrl,
                                const std::map<std::string, std::string>& tokens, const nlohmann::json& settings)
     : EthEthSwapNode(std::move(relay), phrase,
-                     {{"bitcoin", ElectrumEntry(chains.btc_url, chains.btc_ca)},
-                      {"orvelle", ElectrumEntry(chains.orv_url, chains.orv_ca)},
+                     {{"bitcoin", ElectrumServerEntry({chains.btc_url}, chains.btc_ca)},
+                      {"orvelle", ElectrumServerEntry({chains.orv_url}, chains.orv_ca)},
                       {"ethereum-sepolia", EthereumServerEntry(rpcUrl, explorerUrl)}},
                      tokens, settings) {}
+
+BtcEthSwapNode::BtcEthSwapNode(SwapRelay relay, int phrase_word, const nlohmann::json& servers,
+                               const nlohmann::json& settings)
+    : EthEthSwapNode(std::move(relay), SwapWalletPhrase(phrase_word), servers, {}, settings) {}
 
 void BtcEthSwapNode::Start() {
     GetWallet().GetBitcoinObserver()->Start();

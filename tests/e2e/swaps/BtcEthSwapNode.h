@@ -39,6 +39,9 @@ public:
     BtcEthSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const SwapChainEndpoints& chains,
                    const std::string& rpcUrl, const std::string& explorerUrl,
                    const std::map<std::string, std::string>& tokens, const nlohmann::json& settings);
+    // The same wallet with the server entries `servers` of config.json (the BTC-like chains' and the
+    // Ethereum chain's), e.g. more than one server for a chain.
+    BtcEthSwapNode(SwapRelay relay, int phrase_word, const nlohmann::json& servers, const nlohmann::json& settings);
 
     // Starts the BTC-like chains' observers, then the relay node, the Ethereum observer and the
     // processor (which resumes the stored unfinished swaps).

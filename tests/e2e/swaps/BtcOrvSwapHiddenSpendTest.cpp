@@ -7,22 +7,14 @@
 // refunds, and each side ends with the other's coins less the fees of its own transactions.
 
 #include "BtcOrvSwapFixture.h"
+#include "ServerLies.h"
+#include "SwapPairRun.h"
 
-#include "AccountWalletFixture.h"
 #include "app/utils/Log.h"
 #include "common/TempHome.h"
-#include "core/accounts/BitcoinAccount.h"
-#include "core/appdata/AppData.h"
-#include "core/bitcoin/observer/BitcoinObserver.h"
-#include "core/database/IVelkorDatabase.h"
-#include "core/orvelle/OrvelleObserver.h"
-#include "core/p2p/P2PGatewayProxy.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
-#include "core/swaps/coinswap/SwapProcessor.h"
 #include "support/SwapTestNode.h"
-
-#include <QUuid>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -30,7 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -40,83 +31,6 @@ namespace {
 
 using core::coins::CoinType;
 using core::swaps::coinswap::CoinSwap;
-
-// A server entry of config.json: the servers of one chain in the order the wallet tries them.
-nlohmann::json ServerEntry(const std::vector<std::string>& urls, const std::string& ca) {
-    return {{"nodes", urls}, {"tls", {{"ca-files", {ca}}}}};
-}
-
-// One wallet of the run, as BtcOrvSwapNode builds it, but with the server entries given: the
-// harness's node names one server per chain.
-class ServersNode {
-public:
-    ServersNode(SwapRelay relay, int phraseWord, const nlohmann::json& servers, const nlohmann::json& settings)
-        : relay_(std::move(relay)),
-          address_(relay_.Gateway().GetAddress()),
-          wallet_(SwapWalletPhrase(phraseWord),
-                  {{"common", {{"net-type", "testnet"}}}, {"testnet", {{"servers", servers}}}}, settings) {
-        client_uuid_ =
-            core::appdata::AppData::GetOrCreateClientUuid(wallet_.GetWallet().GetWalletId()).value_or(QUuid());
-        relay_.Gateway().RegisterNetworkStatusListener(&status_);
-        processor_ = std::make_unique<core::swaps::coinswap::SwapProcessor>(&relay_.Gateway(), &wallet_.GetWallet());
-    }
-
-    ~ServersNode() {
-        // As the program does on its way out: requests of running handlers end at once.
-        wallet_.BeginStop();
-        processor_->Stop();
-        relay_.Gateway().UnregisterReceiver(processor_.get());
-        processor_.reset();
-        relay_.proxy.reset();
-        relay_.node.reset();
-    }
-
-    void Start() {
-        relay_.Gateway().Start();
-        wallet_.GetWallet().GetBitcoinObserver()->Start();
-        wallet_.GetWallet().GetOrvelleObserver()->Start();
-        processor_->Start();
-    }
-
-    bool WaitConnected(int timeoutMs) {
-        return SpinUntil([&] { return status_.connected.load(); }, timeoutMs);
-    }
-
-    core::wallet::Wallet& GetWallet() { return wallet_.GetWallet(); }
-    core::swaps::coinswap::SwapProcessor& GetProcessor() { return *processor_; }
-
-    SwapParty Party() const { return {client_uuid_.toString(QUuid::WithBraces).toStdString(), address_}; }
-
-    // Confirmed plus unconfirmed balance of the coin, asked from the wallet's server now (in sats).
-    int64_t Balance(CoinType type) {
-        const core::Balance balance = AwaitBalance(wallet_.Account(type));
-        return static_cast<int64_t>(balance.confirmed) + static_cast<int64_t>(balance.unconfirmed);
-    }
-
-    std::string ReceiveAddress(CoinType type) {
-        auto& account = dynamic_cast<core::accounts::BitcoinAccount&>(wallet_.Account(type));
-        std::optional<std::string> address;
-        if (!SpinUntil([&] { return (address = account.GetCurrentAddress()).has_value() && !address->empty(); },
-                       60000)) {
-            throw std::runtime_error("no receive address");
-        }
-        return *address;
-    }
-
-    std::optional<CoinSwap> StoredSwap(const std::string& swapId) {
-        std::optional<CoinSwap> swap;
-        wallet_.GetWallet().GetDatabase()->GetCoinSwap(swapId, swap, std::nullopt);
-        return swap;
-    }
-
-private:
-    SwapRelay relay_;
-    std::string address_;
-    AccountWallet wallet_;
-    QUuid client_uuid_;
-    SwapRelayStatus status_;
-    std::unique_ptr<core::swaps::coinswap::SwapProcessor> processor_;
-};
 
 // The coin Bob (the maker) locks: his contract is on its chain.
 struct HiddenCase {
@@ -144,8 +58,6 @@ protected:
         ResetLogging();
     }
 
-    static std::string Url(const QUrl& url) { return url.toString().toStdString(); }
-
     // Bob reaches his contract's chain through the lying endpoint first and the honest one second;
     // Alice through the honest one, as the one who runs the lying server would. The other chain
     // tells no lies.
@@ -153,25 +65,14 @@ protected:
         bob_coin_ = bobCoin;
         alice_coin_ = bobCoin == CoinType::Bitcoin ? CoinType::Orvelle : CoinType::Bitcoin;
         ElectrumChain& victim = chains_->Chain(bob_coin_);
-        ElectrumChain& other = chains_->Chain(alice_coin_);
-        lying_url_ = Url(victim.ElectrumUrl());
-        honest_url_ = Url(victim.HonestElectrumUrl());
-        const auto servers = [&](const std::vector<std::string>& victimUrls) {
-            nlohmann::json entries;
-            entries[bob_coin_ == CoinType::Bitcoin ? "bitcoin" : "orvelle"] =
-                ServerEntry(victimUrls, victim.CaFile().toStdString());
-            entries[alice_coin_ == CoinType::Bitcoin ? "bitcoin" : "orvelle"] =
-                ServerEntry({Url(other.ElectrumUrl())}, other.CaFile().toStdString());
-            return entries;
-        };
-        bob_ = std::make_unique<ServersNode>(SwapRelay::Loopback(network_, "maker-node"), 0,
-                                             servers({lying_url_, honest_url_}), kSettings);
-        alice_ = std::make_unique<ServersNode>(SwapRelay::Loopback(network_, "taker-node"), 1,
-                                               servers({honest_url_}), kSettings);
-        bob_->Start();
-        alice_->Start();
-        ASSERT_TRUE(bob_->WaitConnected(60000));
-        ASSERT_TRUE(alice_->WaitConnected(60000));
+        lying_url_ = UrlText(victim.ElectrumUrl());
+        honest_url_ = UrlText(victim.HonestElectrumUrl());
+        bob_ = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(network_, "maker-node"), 0,
+                                                BtcLikeServerEntries(*chains_, bob_coin_, {lying_url_, honest_url_}),
+                                                kSettings);
+        alice_ = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(network_, "taker-node"), 1,
+                                                  BtcLikeServerEntries(*chains_, bob_coin_, {honest_url_}), kSettings);
+        ASSERT_NO_FATAL_FAILURE(StartBoth(*bob_, *alice_));
         chains_->Pay(bob_coin_, bob_->ReceiveAddress(bob_coin_), StartAmount(bob_coin_));
         chains_->Pay(alice_coin_, alice_->ReceiveAddress(alice_coin_), StartAmount(alice_coin_));
         ASSERT_TRUE(WaitForCondition([&] { return bob_->Balance(bob_coin_) == StartAmount(bob_coin_); },
@@ -181,7 +82,7 @@ protected:
     }
 
     void PrintBoth(const std::string& id) {
-        for (ServersNode* node : {bob_.get(), alice_.get()}) {
+        for (BtcOrvSwapNode* node : {bob_.get(), alice_.get()}) {
             const auto swap = node->StoredSwap(id);
             std::printf("[ %s ] %s\n%s", node == bob_.get() ? "bob" : "alice",
                         swap ? ("state " + SavedState(*swap)).c_str() : "no stored swap",
@@ -193,8 +94,8 @@ protected:
     CoinType alice_coin_ = CoinType::Orvelle;
     std::string lying_url_;
     std::string honest_url_;
-    std::unique_ptr<ServersNode> bob_;
-    std::unique_ptr<ServersNode> alice_;
+    std::unique_ptr<BtcOrvSwapNode> bob_;
+    std::unique_ptr<BtcOrvSwapNode> alice_;
 };
 
 TEST_P(BtcOrvSwapHiddenSpend, BobFindsAlicesHiddenRedeemThroughHisOtherServerAndRedeemsHerContract) {
@@ -207,30 +108,16 @@ TEST_P(BtcOrvSwapHiddenSpend, BobFindsAlicesHiddenRedeemThroughHisOtherServerAnd
     ElectrumChain& victim = chains_->Chain(bob_coin_);
 
     chains_->StartMining(1000);
-    const auto trade = MakeBtcOrvTrade(id, bob_->GetWallet(), bob_->Party(), alice_->Party(), kBtcAmount, kOrvAmount,
-                                       bob_coin_ == CoinType::Bitcoin);
+    const auto trade = MakeBtcOrvTrade(id, *bob_, *alice_, kBtcAmount, kOrvAmount, bob_coin_ == CoinType::Bitcoin);
     bob_->GetProcessor().StartNewSwap(trade);
     alice_->GetProcessor().StartNewSwap(trade);
 
     // Alice's wallet records her signed redeem before it sends it: the lie goes up the moment the
-    // record shows it, inside the check, so that Bob's wallet (served by this thread's event loop)
-    // hears nothing in between.
+    // record shows it.
     std::string redeemTxid;
     nlohmann::json lies;
-    const bool redeemed = WaitForCondition(
-        [&] {
-            const auto alice = alice_->StoredSwap(id);
-            if (!alice) {
-                return false;
-            }
-            redeemTxid = ChainValue(*alice, "alice", "redeem-txid");
-            if (redeemTxid.empty()) {
-                return false;
-            }
-            lies = victim.SetLies({{"hide", {redeemTxid}}});
-            return true;
-        },
-        std::chrono::seconds(180));
+    const bool redeemed =
+        HideRedeemOnceRecorded(*alice_, id, victim, std::chrono::seconds(180), redeemTxid, lies);
     if (!redeemed) {
         PrintBoth(id);
     }
@@ -239,34 +126,14 @@ TEST_P(BtcOrvSwapHiddenSpend, BobFindsAlicesHiddenRedeemThroughHisOtherServerAnd
     std::printf("hid Alice's redeem %s\n", redeemTxid.c_str());
 
     // Bob's swap ends in his redeem of Alice's contract, and Alice's redeem of his is confirmed.
-    const bool ended = WaitForLastingCondition(
-        [&] {
-            const auto bob = bob_->StoredSwap(id);
-            const auto alice = alice_->StoredSwap(id);
-            return bob && bob->IsStateMachineFinished() && alice &&
-                   core::swaps::coinswap::HasSectionKey(alice->GetBlockchainState().data, "alice",
-                                                        "redeem-tx-confirmations");
-        },
-        std::chrono::seconds(150));
+    const bool ended = WaitBobEndedAndAliceRedeemConfirmed(*bob_, *alice_, id, std::chrono::seconds(150));
     PrintBoth(id);
     ASSERT_TRUE(ended);
     const CoinSwap bob = *bob_->StoredSwap(id);
     const CoinSwap alice = *alice_->StoredSwap(id);
-
-    // The lie held to the end, and Bob found the redeem through the honest server.
-    EXPECT_EQ(victim.SetLies(nlohmann::json::object()).value("hide", nlohmann::json()), (nlohmann::json{redeemTxid}));
-    EXPECT_TRUE(HasSwapLog(bob, "Server " + lying_url_ + " did not show transaction " + redeemTxid +
-                                    ", which server " + honest_url_ + " lists"));
-
-    // Bob holds Alice's redeem and the secret it shows, and redeemed her contract with it.
-    EXPECT_FALSE(bob.IsErrorMode());
-    EXPECT_FALSE(alice.IsErrorMode());
-    EXPECT_EQ(ChainValue(bob, "alice", "redeem-txid"), redeemTxid);
-    const std::string secret = SectionValue(alice.GetCommunication().data, "alice", "secret-plain");
-    ASSERT_EQ(secret.size(), 64u);
-    EXPECT_EQ(SectionValue(bob.GetCommunication().data, "alice", "secret-plain"), secret);
-    EXPECT_TRUE(ChainValue(bob, "bob", "refund-txid").empty());
-    EXPECT_TRUE(ChainValue(alice, "alice", "refund-txid").empty());
+    // The lie held to the end, Bob found the redeem through the honest server and redeemed Alice's
+    // contract with the secret it shows.
+    ASSERT_NO_FATAL_FAILURE(ExpectHiddenRedeemFound(victim, bob, alice, redeemTxid, lying_url_, honest_url_));
 
     // From here on the chains are read as they are.
     victim.SetLies({{"clear", true}});

@@ -44,10 +44,6 @@ constexpr const char* kPhrases[] = {
     "letter advice cage absurd amount doctor acoustic bless",
 };
 
-nlohmann::json ServerEntry(const std::string& url, const std::string& ca) {
-    return {{"nodes", {url}}, {"tls", {{"ca-files", {ca}}}}};
-}
-
 float100_t Coins(int64_t sats) {
     return float100_t(sats) / float100_t(100'000'000);
 }
@@ -62,6 +58,10 @@ core::coins::CoinPtr WalletCoin(core::wallet::Wallet& wallet, core::coins::CoinT
 }
 
 }  // namespace
+
+nlohmann::json ElectrumServerEntry(const std::vector<std::string>& urls, const std::string& ca) {
+    return {{"nodes", urls}, {"tls", {{"ca-files", {ca}}}}};
+}
 
 std::vector<std::string> SwapWalletPhrase(int phrase_word) {
     std::istringstream text(kPhrases[size_t(phrase_word) % std::size(kPhrases)]);
@@ -131,15 +131,20 @@ BtcOrvSwapNode::BtcOrvSwapNode(SwapRelay relay, int phrase_word, const SwapChain
 
 BtcOrvSwapNode::BtcOrvSwapNode(SwapRelay relay, const std::vector<std::string>& phrase,
                                const SwapChainEndpoints& chains, const nlohmann::json& settings)
+    : BtcOrvSwapNode(std::move(relay), phrase,
+                     nlohmann::json{{"bitcoin", ElectrumServerEntry({chains.btc_url}, chains.btc_ca)},
+                                    {"orvelle", ElectrumServerEntry({chains.orv_url}, chains.orv_ca)}},
+                     settings) {}
+
+BtcOrvSwapNode::BtcOrvSwapNode(SwapRelay relay, int phrase_word, const nlohmann::json& servers,
+                               const nlohmann::json& settings)
+    : BtcOrvSwapNode(std::move(relay), SwapWalletPhrase(phrase_word), servers, settings) {}
+
+BtcOrvSwapNode::BtcOrvSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const nlohmann::json& servers,
+                               const nlohmann::json& settings)
     : relay_(std::move(relay)),
       address_(relay_.Gateway().GetAddress()),
-      wallet_(phrase,
-              {{"common", {{"net-type", "testnet"}}},
-               {"testnet",
-                {{"servers",
-                  {{"bitcoin", ServerEntry(chains.btc_url, chains.btc_ca)},
-                   {"orvelle", ServerEntry(chains.orv_url, chains.orv_ca)}}}}}},
-              settings) {
+      wallet_(phrase, {{"common", {{"net-type", "testnet"}}}, {"testnet", {{"servers", servers}}}}, settings) {
     client_uuid_ = core::appdata::AppData::GetOrCreateClientUuid(wallet_.GetWallet().GetWalletId()).value_or(QUuid());
     status_ = std::make_unique<SwapRelayStatus>();
     relay_.Gateway().RegisterNetworkStatusListener(status_.get());

@@ -45,6 +45,10 @@ struct SwapChainEndpoints {
     std::string orv_ca;
 };
 
+// A server entry of a wallet's config.json for a BTC-like chain: the Electrum servers at `urls`,
+// tried in that order, whose certificates the CA in the file `ca` signs.
+nlohmann::json ElectrumServerEntry(const std::vector<std::string>& urls, const std::string& ca);
+
 // The blockchain settings of a swap run: one confirmation per transaction and lock times of the
 // given seconds (Alice's lock, Bob's lock, the funding margin of Alice's lock and the margin of
 // Bob's lock Alice needs to redeem).
@@ -89,6 +93,9 @@ public:
                    const nlohmann::json& settings);
     BtcOrvSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const SwapChainEndpoints& chains,
                    const nlohmann::json& settings);
+    // The same wallet with the server entries `servers` of config.json ("bitcoin" and "orvelle"),
+    // e.g. more than one server for a chain.
+    BtcOrvSwapNode(SwapRelay relay, int phrase_word, const nlohmann::json& servers, const nlohmann::json& settings);
     ~BtcOrvSwapNode();
 
     // Starts the relay node, both observers and the processor (which resumes the stored
@@ -109,6 +116,9 @@ public:
     core::swaps::coinswap::SwapProcessor& GetProcessor() { return *processor_; }
 
 private:
+    BtcOrvSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const nlohmann::json& servers,
+                   const nlohmann::json& settings);
+
     SwapRelay relay_;
     std::string address_;
     AccountWallet wallet_;
