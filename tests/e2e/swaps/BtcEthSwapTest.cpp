@@ -847,6 +847,60 @@ TEST_F(BtcEthSwap, AliceNeverRedeemsWhenLessThanAQuarterOfBobsLockIsLeft) {
     ExpectRefunds("late", true, takerSats, makerWei);
 }
 
+// Bob sells bitcoin for ether, and Alice never hears of a script of his. Before her lock has passed
+// her ether contract is redeemed with her secret (a redeem sent by hand, standing for one made
+// from a secret that leaked): her refund can move nothing, and she has no script of his to redeem.
+// She must not turn between refund and redeem, writing her record on every pass: within a fixed
+// time she passes her refund step at most twice, and she ends, her keys released, her log naming
+// the redeem that took her ether.
+TEST_F(BtcEthSwap, AliceWhoseContractWasTakenWithNothingToRedeemEndsAndSaysWhoTookIt) {
+    const std::string id = "taken-both";
+    settings_ = kShortSettings;
+    Withhold("btc-fund-send");
+    OpenWallets(CoinType::Bitcoin, std::nullopt);
+    Start(MakeBtcEthTrade(id, *maker_, *taker_, "BTC", "0.01", "ETH", "0.5"));
+    std::optional<CoinSwap> alice;
+    ASSERT_TRUE(WaitForCondition(
+        [&] { return (alice = taker_->StoredSwap(id)) && HasChain(*alice, "alice", "fund-tx-confirmations"); },
+        std::chrono::seconds(120)));
+    const std::string secret = SectionValue(alice->GetCommunication().data, "alice", "secret-plain");
+    ASSERT_EQ(secret.size(), 64u);
+    const QString contract = QString::fromStdString(ChainValue(*alice, "alice", "fund-address"));
+    const QJsonObject taken = geth_->WaitForReceipt(geth_->Send(
+        geth_->Accounts().at(2), contract, "0", QByteArray::fromHex(QByteArray::fromStdString(secret)), 300000));
+    ASSERT_EQ(taken["status"].toString(), "0x1");
+    ASSERT_EQ(geth_->Balance(contract), "0");
+    const std::string redeemTxid = taken["transactionHash"].toString().toStdString();
+
+    // Past her lock her refund step finds the contract emptied; from then on a fixed time.
+    const auto count = [](const CoinSwap& swap, const std::string& text) {
+        const auto& logs = swap.GetSwapLogs();
+        return std::count_if(logs.begin(), logs.end(), [&](const auto& entry) { return entry.log == text; });
+    };
+    ASSERT_TRUE(WaitForCondition(
+        [&] { return (alice = taker_->StoredSwap(id)) && count(*alice, "Refund transaction failed") > 0; },
+        std::chrono::seconds(180)));
+    WaitForCondition([] { return false; }, std::chrono::seconds(30));
+    alice = taker_->StoredSwap(id);
+    ASSERT_TRUE(alice);
+    // Every move is added to the record's history and saved with it: the passes are the saves.
+    const std::vector<nlohmann::json> history =
+        alice->GetStatesData("state-machine-history").value_or(std::vector<nlohmann::json>{});
+    const auto passes = std::count(history.begin(), history.end(), nlohmann::json("xxx-refund-send"));
+    EXPECT_LE(count(*alice, "Refund transaction failed"), 2);
+    EXPECT_LE(passes, 2);
+    EXPECT_LT(alice->GetSwapLogs().size(), 40u);
+
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(120)));
+    alice = taker_->StoredSwap(id);
+    ASSERT_TRUE(alice);
+    EXPECT_TRUE(PassedState(*alice, "swap-keys-free"));
+    EXPECT_FALSE(HasChain(*alice, "alice", "refund-txid"));
+    EXPECT_FALSE(HasChain(*alice, "alice", "redeem-txid"));
+    EXPECT_EQ(ChainValue(*alice, "bob", "redeem-txid"), redeemTxid);
+    EXPECT_EQ(count(*alice, "Maker ETH redeem transaction broadcast, txid: " + redeemTxid), 1);
+}
+
 // Bob sells bitcoin for ether: Alice funds her ether contract first, Bob locks his bitcoin second,
 // under the shorter lock. Alice never redeems his script in its time (her wallet never hears of his
 // funding); she holds back until his lock has passed and his refund waits in btcd's mempool, then

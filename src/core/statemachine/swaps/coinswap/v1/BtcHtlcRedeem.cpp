@@ -37,9 +37,11 @@ constexpr int64_t kRedeemWaitScanPaceMs = 600'000;
 // The communication key of the redeem txid the counterparty's notice names.
 constexpr char kClaimedRedeemTxid[] = "claimed-redeem-txid";
 
-// Both contracts are spent by the counterparty: nothing is left to take. Recorded, so that the
-// error branch ends the swap instead of trying the redeem again.
-bool CounterpartyTookBoth(const WorkerCreatorBtcBtc& creator, const HtlcRedeemTrack& track, IState& state) {
+// Both contracts are spent by the counterparty, or this side's is and the counterparty's was never
+// found sound here: nothing is left to take. Recorded, so that the error branch ends the swap
+// instead of trying the redeem again.
+bool CounterpartyTookBoth(const WorkerCreatorBtcBtc& creator, const HtlcRedeemTrack& track, IState& state,
+                          bool theirsSpent = true) {
     CoinSwap& swap = SwapOf(state);
     const auto to = creator.GetToCoin(state);
     const std::string own = creator.GetSwapRoleName(state, false);
@@ -47,8 +49,11 @@ bool CounterpartyTookBoth(const WorkerCreatorBtcBtc& creator, const HtlcRedeemTr
     if (!redeem.lost_timestamp_ms) {
         redeem.lost_timestamp_ms = SwapClock::NowMs();
         redeem.Write(swap.GetBlockchainState().data, own, LegTransaction::kRedeem);
-        AppendSwapLog(swap, SwapLog::kFailure,
-            creator.GetTradeSideName(state, true) + " " + (to ? to->code : std::string()) + " contract is already spent");
+        if (theirsSpent) {
+            AppendSwapLog(swap, SwapLog::kFailure,
+                creator.GetTradeSideName(state, true) + " " + (to ? to->code : std::string()) +
+                    " contract is already spent");
+        }
     }
     SaveAndSignal(state, swap);
     return state.SetNextState(track.error);
@@ -141,6 +146,11 @@ bool SendHtlcRedeem(IState& state, const HtlcRedeemTrack& track) {
     // did leaves this side's own way back open.
     const bool ownContractTaken = creator.IsCounterpartyRedeemShown(state);
     const bool pending = IsPending(state, own, LegTransaction::kRedeem);
+    // Taken while no contract of the counterparty's was found sound here: there is nothing to
+    // redeem, and the refund this would otherwise turn back to can move nothing either.
+    if (ownContractTaken && !pending && !JsonHasKey(swap.GetBlockchainState().data, counterparty, "fund-verified")) {
+        return CounterpartyTookBoth(creator, track, state, false);
+    }
     // Otherwise the redeem has its time: until this side's lock passes, and for Alice
     // only while Bob's lock leaves room for it to be mined. A redeem refused for whatever
     // reason is not tried after that: the own contract is refunded instead.

@@ -563,8 +563,8 @@ namespace {
 // counterparty's lock is all that is left to do.
 void KeepRevealedSecret(IState& state, const velkor::utils::Bytes& secret, const std::string& txid) {
     const WorkerCreatorEthEth creator;
-    SetJsonString(Communication(state), creator.GetSwapRoleName(state, true), "secret-plain",
-                  velkor::utils::ToHex(secret));
+    // The secret is Alice's whoever reads it from the chain: Bob learns it here, Alice finds her own.
+    SetJsonString(Communication(state), "alice", "secret-plain", velkor::utils::ToHex(secret));
     SetJsonString(Chain(state), creator.GetSwapRoleName(state, true), "redeem-txid", txid);
     HelperOf(state).UpdateDatabase(SwapOf(state));
 }

@@ -9,6 +9,7 @@
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -200,7 +201,13 @@ WorkerCreator::Handler WorkerCreatorBtcEth::ProcessErrorState() const {
             // A sent refund, redeem or funding is followed to its confirmation however many
             // sends it took: releasing the keys earlier could leave coins of this side in a
             // contract that no key of this wallet is kept for.
-            if (refund.sent) {
+            // The counterparty took both contracts (this side's with the secret, its own back):
+            // nothing is left to take or to wait for.
+            const bool lost =
+                LegTransaction::Read(chain, section, LegTransaction::kRedeem).lost_timestamp_ms.has_value();
+            if (lost) {
+                release = true;
+            } else if (refund.sent) {
                 if (refund.confirmed) {
                     release = true;
                 } else {

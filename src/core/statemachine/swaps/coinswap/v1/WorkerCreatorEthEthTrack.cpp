@@ -575,9 +575,30 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxRefundSend() const {
             }
             // Already emptied by the counterparty's redeem: the secret is on the chain, and the
             // wait-confirm step turns to redeeming with it.
-            if (IsOwnContractTaken(state) && !JsonHasKey(Chain(state), creator.GetSwapRoleName(state, false), "refund-txid")) {
-                SetJsonValue(Chain(state), creator.GetSwapRoleName(state, false), "contract-taken", true);
-                SaveAndSignal(state, swap);
+            const std::string own = creator.GetSwapRoleName(state, false);
+            if (IsOwnContractTaken(state) && !JsonHasKey(Chain(state), own, "refund-txid")) {
+                // The redeem this leads to may find nothing left to take and come back here: each
+                // pass reads the node and writes the record, so it is paced like a send.
+                if (!HelperOf(state).CheckInterval(own, "refund-taken", kEthEthStepMs, swap)) {
+                    return false;
+                }
+                // Alice holds the secret and never scans her own contract: its redeem is recorded
+                // here as the counterparty's, with its transaction, so that her redeem step knows
+                // her own contract is gone and no longer turns back to this refund.
+                const std::string counterparty = creator.GetSwapRoleName(state, true);
+                if (swap.GetRole() == Role::Alice && !JsonHasKey(Chain(state), counterparty, "redeem-txid") &&
+                    TakeSecretFromOwnContractLogs(state)) {
+                    const std::string taker = GetJsonString(Chain(state), counterparty, "redeem-txid");
+                    AppendLog(swap, SwapLog::kFailure,
+                              Side(state, true) + " " + creator.GetFromCoin(state)->code +
+                                  " redeem transaction broadcast, txid: " + taker,
+                              {{"txid", taker}});
+                    SaveAndSignal(state, swap);
+                }
+                if (!JsonHasKey(Chain(state), own, "contract-taken")) {
+                    SetJsonValue(Chain(state), own, "contract-taken", true);
+                    SaveAndSignal(state, swap);
+                }
                 return state.SetNextState(states::kXxxRefundWaitConfirm);
             }
             const std::string code = creator.GetFromCoin(state)->code;
