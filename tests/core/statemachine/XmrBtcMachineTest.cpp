@@ -67,7 +67,7 @@ std::set<std::string> NextStates(const IStateMachine& machine, const std::string
 TEST(XmrBtcMachine, HoldsEveryStateAndMoveOfItsTableAndStartsAtStart) {
     const Table table = ReadTable();
     ASSERT_EQ(table.states.size(), 106u);
-    ASSERT_EQ(table.moveCount, 199u);
+    ASSERT_EQ(table.moveCount, 198u);
 
     const auto machine = NewMachine();
     ASSERT_TRUE(machine);

@@ -1555,65 +1555,6 @@ TEST_P(XmrBtcTransactionsChain, BobRedeemsWithTheSecretAndAliceReadsHisShareFrom
     EXPECT_EQ(redeem.value("vin").toArray().at(0).toObject().value("txid").toString().toStdString(), fundTxid);
 }
 
-// Bob redeems Alice's lock with her secret and tells her "failed", nothing, or "success" without
-// ever naming his redeem. Whatever he says, his redeem on the chain ends her wait at her next look
-// (once a minute): she takes his share from it and goes on to sweep the shared Monero wallet,
-// instead of waiting hours for a cancel that his redeem has already made impossible.
-TEST_P(XmrBtcTransactionsChain, BobsRedeemEndsAlicesWaitWhateverHeTellsHer) {
-    struct Case {
-        const char* name;
-        const char* verdict;  // nullptr: Bob sends none
-        const char* wait;     // where Alice waits when his redeem is mined
-    };
-    const Case cases[] = {
-        {"no verdict", nullptr, "btc-secret-wait-verify"},
-        {"verdict failed", "failed", "btc-secret-wait-verify"},
-        {"verdict success, no redeem notice", "success", "btc-redeem-wait"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        BobAtHisRedeem();
-        Side& alice = *alice_;
-        Side& bob = *bob_;
-        const json& aliceChain = alice.swap->GetBlockchainState().data;
-        const json& aliceTalk = alice.swap->GetCommunication().data;
-        if (c.verdict == nullptr) {
-            bob.swap->GetSendQueue().clear_messages();
-        } else {
-            const std::string verdict = c.verdict;
-            bob.DeliverTo(alice, [&](const std::string&, json& data) { data["status"] = verdict; });
-        }
-        if (std::string(c.wait) == "btc-redeem-wait") {
-            EXPECT_EQ(alice.Run("btc-secret-wait-verify"), "btc-secret-success");
-            EXPECT_EQ(alice.Run("btc-secret-success"), "btc-redeem-scan");
-            EXPECT_EQ(alice.Run("btc-redeem-scan"), "btc-redeem-wait");
-        } else {
-            // Her lock output is unspent: she looks, finds nothing and waits on.
-            EXPECT_EQ(alice.Run(c.wait), c.wait);
-        }
-
-        EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-redeem-wait-confirm");
-        const std::string redeemTxid = Text(bob.swap->GetBlockchainState().data, "bob", "redeem-txid");
-        ASSERT_EQ(redeemTxid.size(), 64u);
-        Chain().Mine(6);
-
-        // Within the minute of her last look she does not ask again.
-        EXPECT_EQ(alice.Run(c.wait), c.wait);
-        EXPECT_TRUE(Text(aliceChain, "bob", "redeem-txid").empty());
-        EXPECT_TRUE(Text(aliceTalk, "bob", "xmr-prv-spend-key").empty());
-
-        const int64_t minuteLater = 61'000;
-        core::swaps::coinswap::SwapClock::SetClock([=] { return QDateTime::currentMSecsSinceEpoch() + minuteLater; });
-        EXPECT_EQ(alice.Run(c.wait), "btc-redeem-send");
-        core::swaps::coinswap::SwapClock::SetClock(nullptr);
-        EXPECT_EQ(Text(aliceChain, "bob", "redeem-txid"), redeemTxid);
-        EXPECT_EQ(Text(aliceTalk, "bob", "xmr-prv-spend-key"), ShareHex(bob_share_));
-        ExpectWholeSpendKey(alice, "alice");
-        // Her cancel was never sent: the lock output is Bob's, and only the Monero is left to her.
-        EXPECT_TRUE(Text(aliceChain, "alice", "cancel-txid").empty());
-    }
-}
-
 // Alice cancels and refunds once her first lock passed; Bob takes her share from her refund on the
 // chain, whatever her notice names. When she never refunds, Bob punishes once the second lock
 // passed and takes her coins; a notice of a refund that is not on the chain does not hold him off.

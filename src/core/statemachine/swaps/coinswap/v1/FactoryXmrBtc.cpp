@@ -83,7 +83,7 @@ std::vector<StateRow> Factory::XmrBtcRows() {
          {X::kBtcSecretWaitVerify, X::kBtcCancelSend, X::kBtcSecretError},
          D::LockTime("the first lock", X::kBtcCancelSend)},
         {X::kBtcSecretWaitVerify, pair.BtcSecretWaitVerify(),
-         {X::kBtcSecretSuccess, X::kBtcCancelSend, X::kBtcRedeemSend, X::kBtcSecretError},
+         {X::kBtcSecretSuccess, X::kBtcCancelSend, X::kBtcSecretError},
          D::LockTime("the first lock", X::kBtcCancelSend)},
         {X::kBtcSecretSuccess, pair.BtcSecretSuccess(), {X::kBtcRedeemScan}, D::NoWait()},
         {X::kBtcSecretError, pair.BtcSecretError(), {states::kSetErrorState}, D::NoWait()},

@@ -48,8 +48,6 @@ namespace {
 
 constexpr int64_t kSendPaceMs = 10'000;
 constexpr int64_t kDeadlinePaceMs = 30'000;
-// How often Alice looks for Bob's redeem while she waits for something else, as her scan does.
-constexpr int64_t kRedeemLookPaceMs = 60'000;
 
 std::string Text(const nlohmann::json& data, const char* section, const char* key) {
     return GetJsonValue(data, section, key).get<std::string>();
@@ -205,32 +203,6 @@ bool StopRedeeming(IState& state, BitcoinAccount* account) {
 
 }  // namespace
 }  // namespace xmrbtcredeem
-
-bool xmrbtc::TakeRedeemWhileWaiting(IState& state) {
-    CoinSwap& swap = SwapOf(state);
-    if (!HelperOf(state).CheckInterval("alice", "redeem-look", xmrbtcredeem::kRedeemLookPaceMs, swap)) {
-        return false;
-    }
-    BitcoinAccount* account = xmrbtc::BtcAccount(state);
-    if (account == nullptr) {
-        return false;
-    }
-    const xmrbtc::SpendWatch watch = xmrbtcredeem::Watch();
-    std::optional<std::string> found;
-    try {
-        found = xmrbtc::FindAndTake(state, watch, *account);
-    } catch (const std::exception& error) {
-        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like redeem look-up: " << error.what();
-        return false;
-    }
-    if (!found) {
-        return false;
-    }
-    // Bob's word never came or said no, but his redeem, which only the secret opens, is what
-    // settles her swap: the Monero is hers to sweep, on the redeem's road.
-    WorkerCreatorXmrBtc().UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
-    return xmrbtc::SpendFound(state, watch, *found);
-}
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemScan() const {
     return xmrbtc::ScanningHandler(xmrbtcredeem::Watch());

@@ -88,21 +88,19 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcSecretWaitVerify() const {
             nlohmann::json data;
             // An unreadable verdict, refused and logged where it was read, is waited past as a
             // missing one is: the cancel time still ends the wait.
-            if (ReceiveAction(state, "xmr-secret-verify", data) == Received::Data) {
-                CoinSwap& swap = SwapOf(state);
-                if (data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
-                    AppendSwapLog(swap, SwapLog::kStepReached, xmrbtcsecret::SideName(state, true) + " verified secret");
-                    SaveAndSignal(state, swap);
-                    return state.SetNextState(states::xmrbtc::kBtcSecretSuccess);
-                }
-                AppendSwapLog(swap, SwapLog::kFailure, xmrbtcsecret::SideName(state, true) + " not verified secret");
-                AppendSwapLog(swap, SwapLog::kFailure, "Waiting for cancellation");
-                SaveAndSignal(state, swap);
+            if (ReceiveAction(state, "xmr-secret-verify", data) != Received::Data) {
+                return false;
             }
-            // Bob's verdict is only his word: with the secret he can redeem her lock whatever he
-            // tells her, or if he tells her nothing, and his redeem shows her his share. Followed
-            // on the lock output, it ends the wait here, not her cancel hours later.
-            return xmrbtc::TakeRedeemWhileWaiting(state);
+            CoinSwap& swap = SwapOf(state);
+            if (data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
+                AppendSwapLog(swap, SwapLog::kStepReached, xmrbtcsecret::SideName(state, true) + " verified secret");
+                SaveAndSignal(state, swap);
+                return state.SetNextState(states::xmrbtc::kBtcSecretSuccess);
+            }
+            AppendSwapLog(swap, SwapLog::kFailure, xmrbtcsecret::SideName(state, true) + " not verified secret");
+            AppendSwapLog(swap, SwapLog::kFailure, "Waiting for cancellation");
+            SaveAndSignal(state, swap);
+            return false;
         });
     };
 }

@@ -344,8 +344,7 @@ bool GiveUpOrMove(IState& state, const SpendWatch& watch, const char* next) {
     return state.SetNextState(next);
 }
 
-}  // namespace
-
+// Logs the peer's spend found and the share taken from it, saves, and moves on.
 bool SpendFound(IState& state, const SpendWatch& watch, const std::string& txid) {
     CoinSwap& swap = SwapOf(state);
     btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
@@ -356,6 +355,8 @@ bool SpendFound(IState& state, const SpendWatch& watch, const std::string& txid)
     SaveAndSignal(state, swap);
     return state.SetNextState(watch.foundState);
 }
+
+}  // namespace
 
 std::string CancelTxid(IState& state) {
     const nlohmann::json hex = SwapOf(state).GetTransactionData("btc-cancel-tx").value_or(nlohmann::json());
@@ -636,24 +637,12 @@ bool WaitForSpendNotice(IState& state, const SpendWatch& watch) {
         if (watch.giveUp(state, moved)) {
             return moved;
         }
-        // No notice may ever come: the output is followed here at the scan's pace, on the scan's
-        // own stamp, so that the peer's spend ends the wait within a minute of its depth.
-        if (!HelperOf(state).CheckInterval(own, std::string(watch.what) == "redeem" ? "redeem-scan" : "refund-scan", 60'000,
-                                           swap)) {
-            return false;
+        // The scan's own stamp: back to scanning ten minutes after the last scan.
+        if (HelperOf(state).CheckInterval(own, std::string(watch.what) == "redeem" ? "redeem-scan" : "refund-scan", 600'000,
+                                          swap)) {
+            return state.SetNextState(watch.scanState);
         }
-        velkor::core::accounts::BitcoinAccount* account = BtcAccount(state);
-        if (account == nullptr) {
-            return state.SetNextState(watch.error);
-        }
-        std::optional<std::string> found;
-        try {
-            found = FindAndTake(state, watch, *account);
-        } catch (const std::exception& error) {
-            VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like " << watch.what << " look-up: " << error.what();
-            return false;
-        }
-        return found && SpendFound(state, watch, *found);
+        return false;
     }
     // A notice that is no notice changes nothing: this side's own way out still runs on its time.
     if (got == Received::Unreadable || !data.is_object() ||

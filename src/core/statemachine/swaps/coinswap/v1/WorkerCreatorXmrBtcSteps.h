@@ -139,14 +139,6 @@ struct SpendWatch {
 // yet. A server that cannot be asked throws std::runtime_error.
 std::optional<std::string> FindAndTake(IState& state, const SpendWatch& watch,
                                        velkor::core::accounts::BitcoinAccount& account);
-// Logs the peer's spend `txid` found and the share taken from it, saves, and moves to the watch's
-// found state.
-bool SpendFound(IState& state, const SpendWatch& watch, const std::string& txid);
-// Alice's look at her lock output for Bob's redeem while she waits for anything else once her
-// secret is out: the redeem, deep enough and his share taken from it, ends the wait (the road
-// turns to the redeem and she moves on to sweep the shared Monero wallet, true). Looked at once
-// a minute at most; false when it is not time, nothing is found or the server cannot be asked.
-bool TakeRedeemWhileWaiting(IState& state);
 // The scan and the wait of a SpendWatch.
 bool ScanForSpend(IState& state, const SpendWatch& watch);
 bool WaitForSpendNotice(IState& state, const SpendWatch& watch);
