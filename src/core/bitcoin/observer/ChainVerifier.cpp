@@ -348,8 +348,10 @@ std::vector<electrum::TransactionVerbose> ChainVerifier::Transactions(
             return std::nullopt;
         }
     };
+    // A single branch (a swap's look at one transaction) is asked for after the bytes on this
+    // thread: a thread of its own would cost more than the overlap gains.
     auto earlyBranches =
-        std::async(early.empty() ? std::launch::deferred : std::launch::async, askBranches, std::cref(early));
+        std::async(early.size() > 1 ? std::launch::async : std::launch::deferred, askBranches, std::cref(early));
     std::vector<std::string> raws;
     try {
         raws = observer_.SendRequestsWithTimeout<electrum::RequestRawTransactionMessage>(txids);
